@@ -154,7 +154,8 @@ struct Scratch {
   std::vector<ColumnSpan> overflow;
   std::vector<Span> crowded;
   std::vector<int16_t> delta;  // zero between calls
-  std::vector<int16_t> running;
+  std::vector<int> firstRow;   // of the differences in each group of 16 pixel columns
+  std::vector<int> lastRow;
 };
 
 thread_local Scratch tScratch;
@@ -209,7 +210,8 @@ class CoverageMask {
     // Two spare rows below, for the ends of stretches that reach the bottom edge.
     const size_t deltas = static_cast<size_t>(stride_) * (height + 2);
     if (s.delta.size() < deltas) s.delta.assign(deltas, 0);
-    if (s.running.size() < static_cast<size_t>(stride_)) s.running.resize(stride_);
+    s.firstRow.assign(stride_ / 16, INT32_MAX);
+    s.lastRow.assign(stride_ / 16, -1);
   }
 
   // An axis-aligned rectangle in device pixels; the cheap case that carries most of a trace's ink.
@@ -255,27 +257,23 @@ class CoverageMask {
     }
   }
 
-  // A convex polygon of up to kMaxVertices vertices in device pixels, in either orientation, with the
-  // slope of each edge from v[k] to v[k + 1] (NaN for an upright one, which its vertices bound).
+  // A convex polygon of up to kMaxVertices vertices in device pixels, with the slope of each edge
+  // from v[k] to v[k + 1] (NaN for an upright one, which its vertices bound); `clockwise` says that the
+  // vertices run clockwise on the screen (y down).
   static constexpr int kMaxVertices = 4;
-  void FillConvex(const Point* v, const double* slopes, int n) {
+  void FillConvex(const Point* v, const double* slopes, int n, bool clockwise) {
     double xmin = v[0].x;
     double xmax = v[0].x;
-    double cx = 0.0;
-    double cy = 0.0;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 1; k < n; ++k) {
       xmin = std::min(xmin, v[k].x);
       xmax = std::max(xmax, v[k].x);
-      cx += v[k].x;
-      cy += v[k].y;
     }
     const int p0 = FirstColumn(xmin);
     const int p1 = LastColumn(xmax);
     if (p0 > p1) return;
-    cx /= n;
-    cy /= n;
-    // Each edge bounds the cross-section from above or from below, on the side of the centre; a
-    // convex polygon has at most three of either, and the ones left over bound nothing.
+    // Running clockwise, an edge heading right has the inside below it: it bounds the cross-section
+    // from above. A convex polygon has at most three bounds of either kind; the ones left over bound
+    // nothing.
     constexpr int kBounds = kMaxVertices - 1;
     double at[2][kBounds] = {{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, {HUGE_VAL, HUGE_VAL, HUGE_VAL}};
     double step[2][kBounds] = {};
@@ -287,7 +285,8 @@ class CoverageMask {
         upright = true;
         continue;
       }
-      const int side = cy > v[k].y + (cx - v[k].x) * slope ? 0 : 1;
+      const bool rightwards = v[k + 1 == n ? 0 : k + 1].x > v[k].x;
+      const int side = rightwards == clockwise ? 0 : 1;
       at[side][count[side]] = v[k].y - y0_ - (v[k].x - x0_) * slope;
       step[side][count[side]++] = slope;
     }
@@ -335,29 +334,27 @@ class CoverageMask {
   }
 
   // Runs the sums down every pixel column, leaving the differences zeroed, and composites the ink
-  // through the coverage they give, 16 pixels at a time, skipping what they leave untouched.
+  // through the coverage they give, 16 pixels at a time and over only the rows each group of 16
+  // columns has anything in, skipping what they leave untouched.
   void Composite(unsigned char* data, int stride, const Ink& ink) {
-    int16_t* run = s_.running.data();
-    std::fill(run, run + stride_, int16_t{0});
     const __m128i round = _mm_set1_epi16(1 << (kCoverShift - 1));
     const __m128i solid = _mm_set1_epi32(static_cast<int>(ink.pixel));
-    for (int j = 0; j < height_ + 2; ++j) {
-      int16_t* d = s_.delta.data() + static_cast<size_t>(j) * stride_;
-      unsigned char* row =
-          j < height_ ? data + static_cast<size_t>(y0_ + j) * stride + 4 * static_cast<size_t>(x0_) : nullptr;
-      for (int i = 0; i < stride_; i += 16) {
-        auto* r = reinterpret_cast<__m128i*>(run + i);
-        auto* dd = reinterpret_cast<__m128i*>(d + i);
-        const __m128i lo = _mm_add_epi16(_mm_loadu_si128(r), _mm_loadu_si128(dd));
-        const __m128i hi = _mm_add_epi16(_mm_loadu_si128(r + 1), _mm_loadu_si128(dd + 1));
-        _mm_storeu_si128(r, lo);
-        _mm_storeu_si128(r + 1, hi);
+    for (int i = 0; i < stride_; i += 16) {
+      const int first = s_.firstRow[i / 16];
+      const int last = s_.lastRow[i / 16];
+      __m128i lo = _mm_setzero_si128();
+      __m128i hi = _mm_setzero_si128();
+      for (int j = first; j <= last; ++j) {
+        auto* dd = reinterpret_cast<__m128i*>(s_.delta.data() + static_cast<size_t>(j) * stride_ + i);
+        lo = _mm_add_epi16(lo, _mm_loadu_si128(dd));
+        hi = _mm_add_epi16(hi, _mm_loadu_si128(dd + 1));
         _mm_storeu_si128(dd, _mm_setzero_si128());
         _mm_storeu_si128(dd + 1, _mm_setzero_si128());
-        if (row == nullptr) continue;
+        if (j >= height_) continue;
         const __m128i cov = _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(lo, round), kCoverShift),
                                              _mm_srai_epi16(_mm_add_epi16(hi, round), kCoverShift));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(cov, _mm_setzero_si128())) == 0xffff) continue;
+        unsigned char* row = data + static_cast<size_t>(y0_ + j) * stride + 4 * static_cast<size_t>(x0_);
         alignas(16) uint32_t quads[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(quads), cov);
         for (int q = 0; q < 4; ++q) {
@@ -384,11 +381,13 @@ class CoverageMask {
 
  private:
   // The first and last pixel columns whose sample lines can meet [x, ...] and [..., x].
-  int FirstColumn(double x) const {
-    return static_cast<int>(std::clamp(std::floor(x - x0_), 0.0, static_cast<double>(width_)));
-  }
-  int LastColumn(double x) const {
-    return static_cast<int>(std::clamp(std::floor(x - x0_), -1.0, width_ - 1.0));
+  int FirstColumn(double x) const { return std::clamp(Floor(x - x0_), 0, width_); }
+  int LastColumn(double x) const { return std::clamp(Floor(x - x0_), -1, width_ - 1); }
+  // Without SSE4.1, std::floor is a call.
+  static int Floor(double x) {
+    const double c = std::clamp(x, -1e9, 1e9);
+    const int i = static_cast<int>(c);
+    return i - (c < i);
   }
 
   // Rows from the band's top to fixed point, held within a margin around the band so that the
@@ -463,10 +462,14 @@ class CoverageMask {
     _mm_store_si128(reinterpret_cast<__m128i*>(heads), head);
     _mm_store_si128(reinterpret_cast<__m128i*>(tails), tail);
     int16_t* d = s_.delta.data() + px;
+    int& firstRow = s_.firstRow[px / 16];
+    int& lastRow = s_.lastRow[px / 16];
     for (int lane = 0; lane < kLanes; ++lane) {
       if (ts[lane] >= bs[lane]) continue;
       const int jt = ts[lane] >> kSubShift;
       const int jb = bs[lane] >> kSubShift;
+      firstRow = std::min(firstRow, jt);
+      lastRow = std::max(lastRow, jb + 1);
       int16_t* top = d + static_cast<size_t>(jt) * stride_;
       int16_t* bottom = d + static_cast<size_t>(jb) * stride_;
       if (jt == jb) {
@@ -542,11 +545,11 @@ class Stroker {
       const Point tip{p.x + side * (in.y + out.y) * k, p.y - side * (in.x + out.x) * k};
       const Point wedge[4] = {p, a, tip, b};
       const double slopes[4] = {in.across, in.along, out.along, out.across};
-      mask_.FillConvex(wedge, slopes, 4);
+      mask_.FillConvex(wedge, slopes, 4, cross > 0.0);
     } else {
       const Point wedge[3] = {p, a, b};
       const double slopes[3] = {in.across, b.x != a.x ? (b.y - a.y) / (b.x - a.x) : NAN, out.across};
-      mask_.FillConvex(wedge, slopes, 3);
+      mask_.FillConvex(wedge, slopes, 3, cross > 0.0);
     }
   }
 
