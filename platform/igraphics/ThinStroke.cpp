@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace iplug::igraphics {
@@ -246,14 +247,21 @@ class CoverageMask {
     const bool sFirst = (e.x - s.x) * across + s.y < e.y;
     const Point& upper = sFirst ? s : e;
     const Point& lower = sFirst ? e : s;
-    for (int px = p0; px <= p1; ++px) {
-      const double x = x0_ + px;
-      const double mid = s.y - y0_ + (x - s.x) * slope;
-      const Floats top =
-          Max(alongX + Splat(mid - half), acrossX + Splat(upper.y - y0_ + (x - upper.x) * across));
-      const Floats bottom =
-          Min(alongX + Splat(mid + half), acrossX + Splat(lower.y - y0_ + (x - lower.x) * across));
-      AddCovered(px, top, bottom);
+    auto fill = [&](auto hold) {
+      for (int px = p0; px <= p1; ++px) {
+        const double x = x0_ + px;
+        const double mid = s.y - y0_ + (x - s.x) * slope;
+        const Floats top =
+            Max(alongX + Splat(mid - half), acrossX + Splat(upper.y - y0_ + (x - upper.x) * across));
+        const Floats bottom =
+            Min(alongX + Splat(mid + half), acrossX + Splat(lower.y - y0_ + (x - lower.x) * across));
+        AddCovered<decltype(hold)::value>(px, top, bottom);
+      }
+    };
+    if (std::fabs(slope) < kSteep && std::fabs(across) < kSteep) {
+      fill(std::false_type{});
+    } else {
+      fill(std::true_type{});
     }
   }
 
@@ -275,16 +283,19 @@ class CoverageMask {
     // from above. A convex polygon has at most three bounds of either kind; the ones left over bound
     // nothing.
     constexpr int kBounds = kMaxVertices - 1;
-    double at[2][kBounds] = {{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, {HUGE_VAL, HUGE_VAL, HUGE_VAL}};
+    constexpr double kFar = 1e7;  // rows: out of any band, and held by 32 bits of fixed point
+    double at[2][kBounds] = {{-kFar, -kFar, -kFar}, {kFar, kFar, kFar}};
     double step[2][kBounds] = {};
     int count[2] = {0, 0};
     bool upright = false;
+    bool steep = false;
     for (int k = 0; k < n; ++k) {
       const double slope = slopes[k];
       if (std::isnan(slope)) {
         upright = true;
         continue;
       }
+      steep |= !(std::fabs(slope) < kSteep);
       const bool rightwards = v[k + 1 == n ? 0 : k + 1].x > v[k].x;
       const int side = rightwards == clockwise ? 0 : 1;
       at[side][count[side]] = v[k].y - y0_ - (v[k].x - x0_) * slope;
@@ -292,23 +303,30 @@ class CoverageMask {
     }
     const __m128 left = _mm_set1_ps(static_cast<float>(xmin - x0_));
     const __m128 right = _mm_set1_ps(static_cast<float>(xmax - x0_));
-    for (int px = p0; px <= p1; ++px) {
-      Floats top = Splat(-HUGE_VAL);
-      Floats bottom = Splat(HUGE_VAL);
-      for (int k = 0; k < kBounds; ++k) {
-        top = Max(top, kLaneX * step[0][k] + Splat(at[0][k] + px * step[0][k]));
-        bottom = Min(bottom, kLaneX * step[1][k] + Splat(at[1][k] + px * step[1][k]));
+    auto fill = [&](auto hold) {
+      for (int px = p0; px <= p1; ++px) {
+        Floats top = Splat(-kFar);
+        Floats bottom = Splat(kFar);
+        for (int k = 0; k < kBounds; ++k) {
+          top = Max(top, kLaneX * step[0][k] + Splat(at[0][k] + px * step[0][k]));
+          bottom = Min(bottom, kLaneX * step[1][k] + Splat(at[1][k] + px * step[1][k]));
+        }
+        if (upright) {
+          // The lines beyond an upright edge: nothing there.
+          const Floats x = kLaneX + Splat(px);
+          const __m128 outLo = _mm_or_ps(_mm_cmplt_ps(x.lo, left), _mm_cmpgt_ps(x.lo, right));
+          const __m128 outHi = _mm_or_ps(_mm_cmplt_ps(x.hi, left), _mm_cmpgt_ps(x.hi, right));
+          const __m128 none = _mm_set1_ps(static_cast<float>(kFar));
+          top = {_mm_or_ps(_mm_and_ps(outLo, none), _mm_andnot_ps(outLo, top.lo)),
+                 _mm_or_ps(_mm_and_ps(outHi, none), _mm_andnot_ps(outHi, top.hi))};
+        }
+        AddCovered<decltype(hold)::value>(px, top, bottom);
       }
-      if (upright) {
-        // The lines beyond an upright edge: nothing there.
-        const Floats x = kLaneX + Splat(px);
-        const __m128 outLo = _mm_or_ps(_mm_cmplt_ps(x.lo, left), _mm_cmpgt_ps(x.lo, right));
-        const __m128 outHi = _mm_or_ps(_mm_cmplt_ps(x.hi, left), _mm_cmpgt_ps(x.hi, right));
-        const __m128 none = _mm_set1_ps(HUGE_VALF);
-        top = {_mm_or_ps(_mm_and_ps(outLo, none), _mm_andnot_ps(outLo, top.lo)),
-               _mm_or_ps(_mm_and_ps(outHi, none), _mm_andnot_ps(outHi, top.hi))};
-      }
-      AddCovered(px, top, bottom);
+    };
+    if (steep) {
+      fill(std::true_type{});
+    } else {
+      fill(std::false_type{});
     }
   }
 
@@ -401,11 +419,25 @@ class CoverageMask {
                            _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(_mm_max_ps(y.hi, lo), hi), k)));
   }
 
+  // Steeper lines than this may reach values on the sample lines that 32 bits of fixed point do not
+  // hold, and are held within the band first; in 16 bits, what lies beyond the band saturates.
+  static constexpr double kSteep = 1e5;
+
+  template <bool kHold>
   [[gnu::always_inline]] void AddCovered(int px, const Floats& top, const Floats& bottom) {
-    const __m128 lo = _mm_set1_ps(-2.f);
-    const __m128 hi = _mm_set1_ps(kBandRows + 2.f);
-    const __m128i t = ToSub(top, lo, hi);
-    const __m128i b = ToSub(bottom, lo, hi);
+    __m128i t;
+    __m128i b;
+    if constexpr (kHold) {
+      const __m128 lo = _mm_set1_ps(-2.f);
+      const __m128 hi = _mm_set1_ps(kBandRows + 2.f);
+      t = ToSub(top, lo, hi);
+      b = ToSub(bottom, lo, hi);
+    } else {
+      const __m128 k = _mm_set1_ps(kSub);
+      t = _mm_packs_epi32(_mm_cvtps_epi32(_mm_mul_ps(top.lo, k)), _mm_cvtps_epi32(_mm_mul_ps(top.hi, k)));
+      b = _mm_packs_epi32(_mm_cvtps_epi32(_mm_mul_ps(bottom.lo, k)),
+                          _mm_cvtps_epi32(_mm_mul_ps(bottom.hi, k)));
+    }
     const __m128i covered = _mm_cmplt_epi16(t, b);
     if (None(covered)) return;
     Add(px, {Select(covered, t, kNoTop), Select(covered, b, kNoBottom)});
@@ -421,7 +453,18 @@ class CoverageMask {
       s_.counts[px] = 1;
       return;
     }
-    if (Absorb(spans[n - 1], span) && Empty(span)) return;
+    // Most often every lane joins: the empty ones of either side give way to the other's in the
+    // plain minimum and maximum.
+    Span& last = spans[n - 1];
+    const __m128i apart =
+        _mm_or_si128(_mm_cmpgt_epi16(span.top, last.bottom), _mm_cmpgt_epi16(last.top, span.bottom));
+    const __m128i stuck = _mm_andnot_si128(_mm_cmpgt_epi16(last.top, last.bottom),
+                                           _mm_and_si128(_mm_cmplt_epi16(span.top, span.bottom), apart));
+    if (None(stuck)) {
+      last = {_mm_min_epi16(last.top, span.top), _mm_max_epi16(last.bottom, span.bottom)};
+      return;
+    }
+    if (Absorb(last, span) && Empty(span)) return;
     for (int k = n - 2; k >= 0; --k) {
       if (Absorb(spans[k], span) && Empty(span)) return;
     }
@@ -629,8 +672,16 @@ bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const T
     return false;
   }
   Scratch& s = tScratch;
-  s.points.clear();
+  // Device points, with each segment's direction beside the point it starts from: the square roots and
+  // divisions overlap with the rest of the loop.
+  if (s.points.size() < static_cast<size_t>(path->num_data)) {
+    s.points.resize(path->num_data);
+    s.directions.resize(path->num_data);
+  }
+  Point* points = s.points.data();
+  Direction* directions = s.directions.data();
   s.subpaths.clear();
+  int count = 0;
   double minX = HUGE_VAL;
   double minY = HUGE_VAL;
   double maxX = -HUGE_VAL;
@@ -645,16 +696,26 @@ bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const T
     if (e.header.type != CAIRO_PATH_MOVE_TO && e.header.type != CAIRO_PATH_LINE_TO) continue;
     const Point p{path->data[i + 1].point.x * scale + tx, path->data[i + 1].point.y * scale + ty};
     if (e.header.type == CAIRO_PATH_MOVE_TO || s.subpaths.empty()) {
-      s.subpaths.push_back({static_cast<int>(s.points.size()), static_cast<int>(s.points.size()), false});
-    } else if (s.points.back().x == p.x && s.points.back().y == p.y) {
+      if (!s.subpaths.empty()) s.subpaths.back().end = count;
+      s.subpaths.push_back({count, count, false});
+    } else if (points[count - 1].x == p.x && points[count - 1].y == p.y) {
       continue;  // a segment of no length neither draws nor turns
+    } else {
+      directions[count - 1] = Direction(points[count - 1], p);
     }
-    s.points.push_back(p);
-    s.subpaths.back().end = static_cast<int>(s.points.size());
+    points[count++] = p;
     minX = std::min(minX, p.x);
     minY = std::min(minY, p.y);
     maxX = std::max(maxX, p.x);
     maxY = std::max(maxY, p.y);
+  }
+  if (!s.subpaths.empty()) s.subpaths.back().end = count;
+  // A closed sub-path's last segment runs back to its first point, which may stand at its end already.
+  for (Subpath& sp : s.subpaths) {
+    if (!sp.closed || sp.end - sp.begin < 2) continue;
+    const Point& first = points[sp.begin];
+    if (points[sp.end - 1].x == first.x && points[sp.end - 1].y == first.y) --sp.end;
+    if (sp.end - sp.begin > 1) directions[sp.end - 1] = Direction(points[sp.end - 1], first);
   }
   cairo_path_destroy(path);
 
@@ -669,7 +730,7 @@ bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const T
   const int by0 = clampTo(std::floor(minY - reach), y0, y1);
   const int bx1 = clampTo(std::ceil(maxX + reach), x0, x1);
   const int by1 = clampTo(std::ceil(maxY + reach), y0, y1);
-  if (s.points.empty() || bx0 >= bx1 || by0 >= by1) return true;
+  if (count == 0 || bx0 >= bx1 || by0 >= by1) return true;
 
   // cairo clamps the colour too.
   a = std::clamp(a, 0.0, 1.0);
@@ -678,17 +739,6 @@ bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const T
   const Ink ink{pixel, (pixel >> 24) == 255, format == CAIRO_FORMAT_RGB24};
   const int stride = cairo_image_surface_get_stride(target);
   cairo_surface_flush(target);
-  // All directions first, so that their square roots and divisions overlap.
-  s.directions.resize(s.points.size());
-  for (Subpath& sp : s.subpaths) {
-    const Point* p = s.points.data();
-    if (sp.closed && sp.end - sp.begin > 1 && p[sp.end - 1].x == p[sp.begin].x &&
-        p[sp.end - 1].y == p[sp.begin].y) {
-      --sp.end;
-    }
-    for (int k = sp.begin; k + 1 < sp.end; ++k) s.directions[k] = Direction(p[k], p[k + 1]);
-    if (sp.closed && sp.end - sp.begin > 1) s.directions[sp.end - 1] = Direction(p[sp.end - 1], p[sp.begin]);
-  }
   for (int top = by0; top < by1; top += kBandRows) {
     CoverageMask mask(s, bx0, top, bx1 - bx0, std::min(kBandRows, by1 - top));
     Stroker stroker(mask, style, h);
