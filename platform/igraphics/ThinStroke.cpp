@@ -121,13 +121,17 @@ struct Direction {
   Direction(const Point& a, const Point& b) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
-    const double inv = 1.0 / std::sqrt(dx * dx + dy * dy);
+    // 1 / length and 1 / (dx dy) in one division.
+    const __m128d length = _mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(dx * dx + dy * dy));
+    const __m128d r = _mm_div_pd(_mm_set1_pd(1.0), _mm_unpacklo_pd(length, _mm_set_sd(dx * dy)));
+    const double inv = _mm_cvtsd_f64(r);
     x = dx * inv;
     y = dy * inv;
     if (dx != 0.0 && dy != 0.0) {
-      const double r = 1.0 / (dx * dy);
-      along = dy * dy * r;
-      across = -dx * dx * r;
+      const double rxy = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+      along = dy * dy * rxy;
+      across = -dx * dx * rxy;
+      acrossX = std::fabs(dy * rxy) * _mm_cvtsd_f64(length);
     } else {
       along = dx != 0.0 ? 0.0 : NAN;
       across = dy != 0.0 ? 0.0 : NAN;
@@ -137,6 +141,7 @@ struct Direction {
   double y = 0.0;
   double along = NAN;
   double across = NAN;
+  double acrossX = 0.0;  // 1 / |x|, where neither x nor y is 0
 };
 
 struct ColumnSpan {
@@ -233,14 +238,15 @@ class CoverageMask {
   }
 
   // The rectangle of a slanted segment from s to e in device pixels, of direction d (neither
-  // component 0), given the slopes (dy / dx) of that direction and of its perpendicular: within h of
-  // the line, between the perpendiculars through the ends. Outside its extent across, the bounds
-  // leave nothing between them.
-  void FillBand(const Point& s, const Point& e, const Point& d, double slope, double across, double h) {
+  // component 0): within h of the line, between the perpendiculars through the ends. Outside its
+  // extent across, the bounds leave nothing between them.
+  void FillBand(const Point& s, const Point& e, const Direction& d, double h) {
+    const double slope = d.along;
+    const double across = d.across;
     const double reach = h * std::fabs(d.y);  // of the corners beyond the ends, across
     const int p0 = FirstColumn(std::min(s.x, e.x) - reach);
     const int p1 = LastColumn(std::max(s.x, e.x) + reach);
-    const double half = h / std::fabs(d.x);
+    const double half = h * d.acrossX;
     const Floats alongX = kLaneX * slope;
     const Floats acrossX = kLaneX * across;
     // The perpendicular through the end of smaller y on a line bounds from above.
@@ -548,11 +554,20 @@ class Stroker {
     if (n < 2) return;
     const int segments = closed ? n : n - 1;
     const bool square = style_.cap == CAIRO_LINE_CAP_SQUARE;
-    for (int k = 0; k < segments; ++k) {
+    // An open one is taken from the end nearer to where the last one ended (its pieces come out the
+    // same either way): the first pieces then mostly join what lies there already, as the next sub-path
+    // of a trace starts where the last one ends.
+    const bool backwards = !closed && Distance(p[n - 1], end_) < Distance(p[0], end_);
+    end_ = backwards ? p[0] : p[n - 1];
+    for (int i = 0; i < segments; ++i) {
+      const int k = backwards ? segments - 1 - i : i;
       const double startExt = !closed && square && k == 0 ? h_ : 0.0;
       const double endExt = !closed && square && k == segments - 1 ? h_ : 0.0;
       Segment(p[k], p[k + 1 == n ? 0 : k + 1], d[k], startExt, endExt);
-      if (k > 0) Join(p[k], d[k - 1], d[k]);
+      if (backwards ? k + 1 < segments : k > 0) {
+        const int j = backwards ? k + 1 : k;
+        Join(p[j], d[j - 1], d[j]);
+      }
     }
     if (closed) Join(p[0], d[n - 1], d[0]);
   }
@@ -566,7 +581,7 @@ class Stroker {
     } else if (a.y == b.y) {
       mask_.FillAxisRect(std::min(s.x, e.x), std::max(s.x, e.x), a.y - h_, a.y + h_);
     } else {
-      mask_.FillBand(s, e, {d.x, d.y}, d.along, d.across, h_);
+      mask_.FillBand(s, e, d, h_);
     }
   }
 
@@ -584,8 +599,17 @@ class Stroker {
     // The miter's length over the width is 1 / sin(half the inner angle); past the limit it is cut
     // to a bevel.
     if (style_.join == CAIRO_LINE_JOIN_MITER && ml * ml * (1.0 + dot) >= 2.0) {
-      const double k = h_ / (1.0 + dot);
-      const Point tip{p.x + side * (in.y + out.y) * k, p.y - side * (in.x + out.x) * k};
+      // The tip, where the outer edges meet: on the upright or level one when there is one (a trace
+      // turns on its upright spans), else along the bisector.
+      Point tip;
+      if (out.x == 0.0) {
+        tip = {b.x, a.y + (b.x - a.x) * in.along};
+      } else if (in.x == 0.0) {
+        tip = {a.x, b.y + (a.x - b.x) * out.along};
+      } else {
+        const double k = h_ / (1.0 + dot);
+        tip = {p.x + side * (in.y + out.y) * k, p.y - side * (in.x + out.x) * k};
+      }
       const Point wedge[4] = {p, a, tip, b};
       const double slopes[4] = {in.across, in.along, out.along, out.across};
       mask_.FillConvex(wedge, slopes, 4, cross > 0.0);
@@ -596,9 +620,14 @@ class Stroker {
     }
   }
 
+  static double Distance(const Point& a, const Point& b) {
+    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+  }
+
   CoverageMask& mask_;
   const ThinStrokeStyle& style_;
   double h_;
+  Point end_{};
 };
 
 // cairo's own rounding of a colour channel to 8 bits (by way of 16), so that fully covered pixels
