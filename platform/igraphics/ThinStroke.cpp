@@ -264,7 +264,10 @@ class CoverageMask {
         AddCovered<decltype(hold)::value>(px, top, bottom);
       }
     };
-    if (std::fabs(slope) < kSteep && std::fabs(across) < kSteep) {
+    const double midAt = s.y - y0_ - (s.x - x0_) * slope;
+    if (Held(p0, p1, midAt, slope, half) &&
+        Held(p0, p1, upper.y - y0_ - (upper.x - x0_) * across, across, 0.0) &&
+        Held(p0, p1, lower.y - y0_ - (lower.x - x0_) * across, across, 0.0)) {
       fill(std::false_type{});
     } else {
       fill(std::true_type{});
@@ -294,17 +297,17 @@ class CoverageMask {
     double step[2][kBounds] = {};
     int count[2] = {0, 0};
     bool upright = false;
-    bool steep = false;
+    bool held = true;
     for (int k = 0; k < n; ++k) {
       const double slope = slopes[k];
       if (std::isnan(slope)) {
         upright = true;
         continue;
       }
-      steep |= !(std::fabs(slope) < kSteep);
       const bool rightwards = v[k + 1 == n ? 0 : k + 1].x > v[k].x;
       const int side = rightwards == clockwise ? 0 : 1;
       at[side][count[side]] = v[k].y - y0_ - (v[k].x - x0_) * slope;
+      held &= Held(p0, p1, at[side][count[side]], slope, 0.0);
       step[side][count[side]++] = slope;
     }
     const __m128 left = _mm_set1_ps(static_cast<float>(xmin - x0_));
@@ -329,10 +332,10 @@ class CoverageMask {
         AddCovered<decltype(hold)::value>(px, top, bottom);
       }
     };
-    if (steep) {
-      fill(std::true_type{});
-    } else {
+    if (held) {
       fill(std::false_type{});
+    } else {
+      fill(std::true_type{});
     }
   }
 
@@ -425,9 +428,13 @@ class CoverageMask {
                            _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(_mm_max_ps(y.hi, lo), hi), k)));
   }
 
-  // Steeper lines than this may reach values on the sample lines that 32 bits of fixed point do not
-  // hold, and are held within the band first; in 16 bits, what lies beyond the band saturates.
-  static constexpr double kSteep = 1e5;
+  // Whether the line at + slope * x, widened by `margin`, stays on pixel columns p0 to p1 within
+  // what 32 bits hold in kSub-ths of a row; if not, its values are held within the band before they
+  // are converted. In 16 bits, what lies beyond the band saturates in order.
+  static bool Held(int p0, int p1, double at, double slope, double margin) {
+    constexpr double kHeld = 6e7;
+    return std::fabs(at + p0 * slope) + margin < kHeld && std::fabs(at + (p1 + 1.0) * slope) + margin < kHeld;
+  }
 
   template <bool kHold>
   [[gnu::always_inline]] void AddCovered(int px, const Floats& top, const Floats& bottom) {

@@ -81,11 +81,12 @@ struct ContextDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// A white 832 x 464 design-unit canvas at the given scale.
+// A white canvas of 832 x 464 design units (or others) at the given scale.
 struct Canvas {
-  explicit Canvas(double scale, cairo_format_t format = CAIRO_FORMAT_ARGB32)
-      : surface(cairo_image_surface_create(format, static_cast<int>(std::ceil(832 * scale)),
-                                           static_cast<int>(std::ceil(464 * scale)))),
+  explicit Canvas(double scale, cairo_format_t format = CAIRO_FORMAT_ARGB32, int width = 832,
+                  int height = 464)
+      : surface(cairo_image_surface_create(format, static_cast<int>(std::ceil(width * scale)),
+                                           static_cast<int>(std::ceil(height * scale)))),
         cr(cairo_create(surface.get())) {
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
@@ -254,9 +255,31 @@ TEST(ThinStroke, MatchesCairoDefaultStroke) {
     c.path(fast.cr.get());
     c.path(reference.cr.get());
     StrokeBoth(fast, reference, colour, c.style);
-    const Difference d = Compare(fast.surface.get(), reference.surface.get());
-    printf("%-22s mean %.3f max %d\n", c.name.c_str(), d.mean, d.max);
-    ExpectWithin(d, c.limits);
+    ExpectWithin(Compare(fast.surface.get(), reference.surface.get()), c.limits);
+  }
+}
+
+TEST(ThinStroke, MatchesCairoOnTallAndLongTargets) {
+  // Taller than the rows the rasteriser works at once, and a line so shallow that its ends'
+  // perpendiculars climb thousands of rows over its length.
+  struct Shape {
+    const char* name;
+    int width;
+    int height;
+    PathBuilder path;
+  };
+  const Shape shapes[] = {
+      {"tall zigzag", 64, 2600, Polyline({{10.5, 5}, {50.25, 1300.5}, {12, 1310}, {40.5, 2590.75}})},
+      {"long shallow line", 3000, 40, Polyline({{5.25, 20.1}, {2995.5, 20.13}})},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    Canvas fast(1.0, CAIRO_FORMAT_ARGB32, shape.width, shape.height);
+    Canvas reference(1.0, CAIRO_FORMAT_ARGB32, shape.width, shape.height);
+    shape.path(fast.cr.get());
+    shape.path(reference.cr.get());
+    StrokeBoth(fast, reference, kTraceColour, kTraceStyle);
+    ExpectWithin(Compare(fast.surface.get(), reference.surface.get()), kLineLimits);
   }
 }
 
