@@ -175,15 +175,17 @@ bool AllWhite(cairo_surface_t* s, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = 
   return true;
 }
 
-// Limits on the per-channel difference to cairo's own stroke: the mean over the pixels either
-// stroke inked, and the largest anywhere. cairo samples about sixteen sub-rows per pixel and this
-// rasteriser eight sample lines, so edges that run nearly along either direction differ by a few
-// levels; the trace's dense overlaps, which a per-pixel maximum would under-cover, must not.
+// Limits on the per-channel difference (0..255) to cairo's own stroke: the mean over the pixels
+// either stroke inked, and the largest anywhere. cairo samples each pixel in sub-rows and this
+// rasteriser along eight lines across it, so the edges of lines that run nearly level or nearly
+// upright differ by up to about a sixteenth of full coverage (lone lines are all edge, hence their
+// larger means); the trace's dense overlaps, which a per-pixel maximum would under-cover by far
+// more, stay close.
 struct Limits {
   double mean;
   int max;
 };
-constexpr Limits kLineLimits{3.5, 24};
+constexpr Limits kLineLimits{4.5, 24};
 constexpr Limits kTraceLimits{0.75, 32};
 constexpr Limits kJoinLimits{2.5, 24};
 
@@ -224,6 +226,13 @@ TEST(ThinStroke, MatchesCairoDefaultStroke) {
     cairo_line_to(cr, 410.25, 440.5);
     cairo_close_path(cr);
   };
+  // More separate stretches down each pixel column than are kept before they are merged.
+  const PathBuilder comb = [](cairo_t* cr) {
+    for (int k = 0; k < 24; ++k) {
+      cairo_move_to(cr, 40.3, 20.2 + 9.7 * k);
+      cairo_line_to(cr, 700.6, 24.9 + 9.7 * k);
+    }
+  };
   const ThinStrokeStyle squareBevel{1.0, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_BEVEL, 10.0};
   const std::vector<MatchCase> cases = {
       {"line", 1.0, line, kLineLimits},
@@ -245,6 +254,7 @@ TEST(ThinStroke, MatchesCairoDefaultStroke) {
        closed,
        kJoinLimits,
        {2.0, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER, 10.0}},
+      {"comb of lines", 1.0, comb, kLineLimits},
   };
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(c.name);
