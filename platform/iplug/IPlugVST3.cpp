@@ -72,6 +72,9 @@ IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config) : mConfig(config
   if (config.nParams != 0 || config.channelIOStr != "2-2" || !config.plugDoesChunks) {
     throw std::invalid_argument("IPlugVST3 serves stereo effects without own parameters, state as one chunk");
   }
+  if (config.plugHasUI)
+    SetEditorSizeLimits(
+        {config.plugMinWidth, config.plugMaxWidth, config.plugMinHeight, config.plugMaxHeight});
 }
 
 IPlugVST3::~IPlugVST3() {
@@ -80,34 +83,19 @@ IPlugVST3::~IPlugVST3() {
 
 // ---- Editor ----
 
-igraphics::IGraphics* IPlugVST3::OpenUI() {
-  std::lock_guard lock(mUILock);
-  if (mUI != nullptr) return mUI;
-  if (!mMakeGraphicsFunc) return nullptr;
-  mUI = mMakeGraphicsFunc();
-  if (mUI == nullptr) return nullptr;
-  mPendingUIRefresh = nullptr;  // the new window starts from the current state anyway
-  if (mLayoutFunc) mLayoutFunc(mUI);
-  OnUIOpen();
-  return mUI;
-}
-
-igraphics::IGraphics* IPlugVST3::CloseUI() {
-  std::lock_guard lock(mUILock);
-  if (mUI == nullptr) return nullptr;
-  OnUIClose();
+void IPlugVST3::OnUIClose() {
+  std::lock_guard lock(GetUILock());
   mPendingUIRefresh = nullptr;
-  return std::exchange(mUI, nullptr);
 }
 
 void IPlugVST3::RequestUIRefresh(std::function<void()> refresh) {
-  std::lock_guard lock(mUILock);
-  if (mUI != nullptr) mPendingUIRefresh = std::move(refresh);
+  std::lock_guard lock(GetUILock());
+  if (GetUI() != nullptr) mPendingUIRefresh = std::move(refresh);
 }
 
 void IPlugVST3::RunPendingUIRefresh() {
-  std::lock_guard lock(mUILock);
-  if (mUI == nullptr || !mPendingUIRefresh) return;
+  std::lock_guard lock(GetUILock());
+  if (GetUI() == nullptr || !mPendingUIRefresh) return;
   const std::function<void()> refresh = std::exchange(mPendingUIRefresh, nullptr);
   refresh();
 }
@@ -173,7 +161,7 @@ tresult IPlugVST3::getState(IBStream* state) {
   return guarded([&]() -> tresult {
     IByteChunk chunk;
     {
-      std::lock_guard lock(mUILock);
+      std::lock_guard lock(GetUILock());
       if (!SerializeState(chunk)) return kResultFalse;
     }
     const int32 bypassWord = GetBypassed() ? 1 : 0;  // machine byte order
@@ -200,7 +188,7 @@ tresult IPlugVST3::setState(IBStream* state) {
   return guarded([&]() -> tresult {
     IByteChunk chunk;
     if (const tresult read = readWholeStream(state, chunk); read != kResultOk) return read;
-    std::lock_guard lock(mUILock);
+    std::lock_guard lock(GetUILock());
     const int end = UnserializeState(chunk, 0);
     if (end <= 0) return kResultFalse;
     int32 bypassWord = 0;
@@ -244,7 +232,7 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* setup) {
     return kInvalidArgument;
   }
   return guarded([&]() -> tresult {
-    std::lock_guard lock(mUILock);
+    std::lock_guard lock(GetUILock());
     const auto block = static_cast<std::size_t>(setup->maxSamplesPerBlock);
     std::vector<sample> scratch((1 + 2 * kChannels) * block, 0.0);
     mScratch.swap(scratch);
@@ -263,7 +251,7 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* setup) {
 tresult IPlugVST3::setProcessing(TBool state) {
   if (state) return kResultOk;
   return guarded([&]() -> tresult {
-    std::lock_guard lock(mUILock);
+    std::lock_guard lock(GetUILock());
     OnReset();
     return kResultOk;
   });

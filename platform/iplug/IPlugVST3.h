@@ -6,14 +6,15 @@
 //
 // Threads: process() and ProcessBlock run on the audio thread and take no lock. Everything else the
 // host calls comes on its main thread, except that set-up, processing stop and state calls may come
-// from another thread; those take the UI lock, which the editor's frame, mouse dispatch and window
-// open/close take as well, so a FIFO rebuild or a state load never overlaps the editor.
+// from another thread; those take the editor delegate's UI lock, which the editor's frame, mouse
+// dispatch and window open/close take as well, so a FIFO rebuild or a state load never overlaps them.
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
 
+#include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/iplug/Config.h"
 #include "platform/iplug/IByteChunk.h"
 #include "platform/iplug/IPlugConstants.h"
@@ -24,14 +25,11 @@
 
 namespace iplug {
 
-namespace igraphics {
-class IGraphics;
-}
-
 class IPlugVST3 : public Steinberg::Vst::IComponent,
                   public Steinberg::Vst::IAudioProcessor,
                   public Steinberg::Vst::IProcessContextRequirements,
-                  public Steinberg::Vst::IEditController {
+                  public Steinberg::Vst::IEditController,
+                  public igraphics::IGEditorDelegate {
  public:
   // The host-visible id of the one parameter, the bypass switch.
   static constexpr Steinberg::Vst::ParamID kBypassParamId = 0;
@@ -39,7 +37,7 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   // Takes the configuration; throws std::invalid_argument for one this layer cannot serve
   // (own parameters, anything but stereo in and out, state not kept as a chunk). [any thread]
   IPlugVST3(const InstanceInfo& info, const Config& config);
-  virtual ~IPlugVST3();
+  ~IPlugVST3() override;
   IPlugVST3(const IPlugVST3&) = delete;
   IPlugVST3& operator=(const IPlugVST3&) = delete;
 
@@ -52,18 +50,17 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   // output channels; unconnected inputs read zeros, unconnected outputs are discarded. Must not
   // lock or allocate. [audio thread]
   virtual void ProcessBlock(sample** inputs, sample** outputs, int nFrames) = 0;
-  // The editor window has just been laid out, or a refresh was requested. [main thread]
-  virtual void OnUIOpen() {}
-  // The editor window is about to close. [main thread]
-  virtual void OnUIClose() {}
+  // OnUIOpen and OnUIClose come from the editor delegate. Closing also drops a pending refresh, so a
+  // plug-in that overrides OnUIClose calls this one. [main thread]
+  void OnUIClose() override;
   // Appends the plug-in's state to chunk; false makes the host's save fail. Runs under the UI lock.
   // [the host's state thread]
   virtual bool SerializeState(IByteChunk& chunk) const = 0;
   // Decodes the state that starts at startPos WITHOUT applying it; returns the position just past
-  // it (a state takes at least one byte), or 0 when it does not decode. Loading is all or nothing: the layer
-  // then reads its own bypass word at that position and only when that read succeeds too calls
-  // CommitUnserializedState; a plug-in therefore decodes into a temporary record here and replaces its own in
-  // the commit. Runs under the UI lock. [the host's state thread]
+  // it (a state takes at least one byte), or 0 when it does not decode. Loading is all or nothing:
+  // the layer then reads its own bypass word at that position, and only when that read succeeds
+  // too does it call CommitUnserializedState. So a plug-in decodes into a temporary record here and
+  // replaces its own in the commit. Runs under the UI lock. [the host's state thread]
   virtual int UnserializeState(const IByteChunk& chunk, int startPos) = 0;
   // Applies what the UnserializeState just before decoded; called only when the whole state read.
   // Runs under the UI lock. [the host's state thread]
@@ -81,23 +78,6 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   bool GetBypassed() const { return mBypassed.load(std::memory_order_relaxed); }
   // Returns the configuration. [any thread]
   const Config& GetConfig() const { return mConfig; }
-  // The lock shared by the editor's frame, mouse dispatch, window open/close, OnReset and the state
-  // calls; recursive, since a frame may call back into the view through the host. [any thread]
-  std::recursive_mutex& GetUILock() { return mUILock; }
-
-  // The graphics context; non-null exactly while the editor window exists. [main thread]
-  igraphics::IGraphics* GetUI() const { return mUI; }
-  // Makes a new graphics context for the editor window (the framework owns it from then on).
-  std::function<igraphics::IGraphics*()> mMakeGraphicsFunc;
-  // Lays out a new graphics context: attaches the controls.
-  std::function<void(igraphics::IGraphics*)> mLayoutFunc;
-
-  // Opens the editor: the make-graphics function when no context exists, the layout function, then
-  // OnUIOpen, under the UI lock; returns the context or null when none could be made. [main thread]
-  igraphics::IGraphics* OpenUI();
-  // Closes the editor: OnUIClose, a pending refresh dropped, the pointer nulled, under the UI lock;
-  // returns the context, which the caller (the view) deletes. [main thread]
-  igraphics::IGraphics* CloseUI();
   // Asks for `refresh` to run on the main thread while the editor is open: the next frame runs it
   // (RunPendingUIRefresh); a newer request replaces one not yet run; closing the editor drops it.
   // [any thread but the audio thread]
@@ -176,9 +156,7 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
 
   const Config mConfig;
   Steinberg::RefCount mRefs;
-  std::recursive_mutex mUILock;
-  igraphics::IGraphics* mUI = nullptr;
-  std::function<void()> mPendingUIRefresh;  // guarded by mUILock
+  std::function<void()> mPendingUIRefresh;  // guarded by the UI lock
 
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
   std::atomic<double> mSampleRate{44100.0};

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "platform/iplug/IPlugVST3.h"
 
@@ -45,8 +43,6 @@ class RecordingPlugin : public iplug::IPlugVST3 {
       if (inputs[c] != outputs[c]) std::memmove(outputs[c], inputs[c], sizeof(iplug::sample) * nFrames);
     }
   }
-  void OnUIOpen() override { events.push_back("OnUIOpen"); }
-  void OnUIClose() override { events.push_back("OnUIClose"); }
   bool SerializeState(iplug::IByteChunk& chunk) const override {
     chunk.PutBytes(kTag, sizeof kTag);
     chunk.PutBytes(&value, sizeof value);
@@ -78,7 +74,6 @@ class RecordingPlugin : public iplug::IPlugVST3 {
   std::int32_t value = 0;
   std::int32_t pendingValue = 0;
   int commits = 0;
-  std::vector<std::string> events;
 };
 
 // Sets up processing the way hosts do before audio flows. [test thread]

@@ -1,13 +1,13 @@
-// The sample rate, OnReset and the editor's life cycle: where each hook runs, under which lock, and
-// how a refresh that OnReset asks for reaches the main thread.
+// The sample rate and OnReset: where the hook runs, under which lock, and how a refresh that it asks
+// for reaches the main thread.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <string>
 #include <thread>
 
+#include "platform/igraphics/IGraphicsLinux.h"
 #include "tests/iplug/RecordingPlugin.h"
 
 using namespace Steinberg;
@@ -69,35 +69,9 @@ TEST(Reset, OnResetFollowsEverySetUpAndEveryStopUnderTheUILock) {
   EXPECT_EQ(plugin.resets, 2);
 }
 
-// The graphics context is opaque to this layer; any distinct address stands in for one.
-iplug::igraphics::IGraphics* fakeContext(int& storage) {
-  return reinterpret_cast<iplug::igraphics::IGraphics*>(&storage);
-}
-
-TEST(Editor, OpeningMakesTheContextLaysItOutThenCallsOnUIOpen) {
+TEST(Reset, RefreshRequestedElsewhereRunsOnTheNextFrameOnlyWhileOpen) {
   RecordingPlugin plugin;
-  int storage = 0;
-  EXPECT_EQ(plugin.OpenUI(), nullptr);  // nothing to make a context with
-  plugin.mMakeGraphicsFunc = [&] {
-    plugin.events.push_back("make");
-    return fakeContext(storage);
-  };
-  plugin.mLayoutFunc = [&](iplug::igraphics::IGraphics* g) {
-    plugin.events.push_back(g == fakeContext(storage) ? "layout" : "layout of another context");
-  };
-  EXPECT_EQ(plugin.OpenUI(), fakeContext(storage));
-  EXPECT_EQ(plugin.GetUI(), fakeContext(storage));
-  EXPECT_EQ(plugin.OpenUI(), fakeContext(storage));  // already open: nothing is built twice
-  EXPECT_EQ(plugin.CloseUI(), fakeContext(storage));
-  EXPECT_EQ(plugin.GetUI(), nullptr);
-  EXPECT_EQ(plugin.CloseUI(), nullptr);
-  EXPECT_EQ(plugin.events, (std::vector<std::string>{"make", "layout", "OnUIOpen", "OnUIClose"}));
-}
-
-TEST(Editor, RefreshRequestedElsewhereRunsOnTheNextFrameOnlyWhileOpen) {
-  RecordingPlugin plugin;
-  int storage = 0;
-  plugin.mMakeGraphicsFunc = [&] { return fakeContext(storage); };
+  plugin.mMakeGraphicsFunc = [&] { return new iplug::igraphics::IGraphicsLinux(plugin, 64, 32); };
   int first = 0;
   int second = 0;
 
