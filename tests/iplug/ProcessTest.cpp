@@ -25,7 +25,7 @@ void expectPassThrough(bool inPlace, int frames) {
   SCOPED_TRACE(testing::Message() << sizeof(T) * 8 << " bit, " << frames << " frames, "
                                   << (inPlace ? "in place" : "separate"));
   RecordingPlugin plugin;
-  testhost::setUp(plugin, 48000, kBlock, sizeof(T) == 4 ? kSample32 : kSample64);
+  testhost::startProcessing(plugin, 48000, kBlock, sizeof(T) == 4 ? kSample32 : kSample64);
   AudioBlock<T> block(frames, inPlace);
   ASSERT_EQ(plugin.process(&block.data), kResultOk);
   EXPECT_EQ(plugin.blocks, 1);
@@ -45,7 +45,7 @@ TEST(Process, HostSamplesReachTheBlockAndComeBackBitExact) {
 
 TEST(Process, EmptyBlockRunsNoBlockAndTouchesNoAudio) {
   RecordingPlugin plugin;
-  testhost::setUp(plugin, 48000, kBlock, kSample32);
+  testhost::startProcessing(plugin, 48000, kBlock, kSample32);
   AudioBlock<float> block(16, false);
   block.data.numSamples = 0;
   ASSERT_EQ(plugin.process(&block.data), kResultOk);
@@ -74,7 +74,7 @@ TEST(Process, MissingInputChannelsReadZerosAndOnlyConnectedOutputsAreWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingPlugin plugin;
-    testhost::setUp(plugin, 44100, 256, kSample64);
+    testhost::startProcessing(plugin, 44100, 256, kSample64);
     AudioBlock<double> block(256, false, c.inputChannels, c.outputChannels);
     if (c.nullSecondInput) block.inPointers[1] = nullptr;
     ASSERT_EQ(plugin.process(&block.data), kResultOk);
@@ -90,7 +90,7 @@ TEST(Process, MissingInputChannelsReadZerosAndOnlyConnectedOutputsAreWritten) {
   }
 
   RecordingPlugin plugin;
-  testhost::setUp(plugin, 44100, 256, kSample32);
+  testhost::startProcessing(plugin, 44100, 256, kSample32);
   AudioBlock<float> block(256, false);
   block.data.numInputs = 0;
   block.data.inputs = nullptr;
@@ -101,7 +101,7 @@ TEST(Process, MissingInputChannelsReadZerosAndOnlyConnectedOutputsAreWritten) {
 
 TEST(Process, BlockLargerThanTheSetUpArrivesInPiecesIntact) {
   RecordingPlugin plugin;
-  testhost::setUp(plugin, 44100, 100, kSample32);
+  testhost::startProcessing(plugin, 44100, 100, kSample32);
   AudioBlock<float> block(250, false);
   ASSERT_EQ(plugin.process(&block.data), kResultOk);
   EXPECT_EQ(plugin.blocks, 3);
@@ -112,7 +112,7 @@ TEST(Process, BlockLargerThanTheSetUpArrivesInPiecesIntact) {
 
 TEST(Process, BypassCopiesThroughWithoutTheBlockAndFollowsTheLastPoint) {
   RecordingPlugin plugin;
-  testhost::setUp(plugin, 44100, 512, kSample32);
+  testhost::startProcessing(plugin, 44100, 512, kSample32);
   testhost::ParameterChanges changes;
   changes.queues.emplace_back(RecordingPlugin::kBypassParamId + 1, std::vector<ParamValue>{0.0});
   changes.queues.emplace_back(RecordingPlugin::kBypassParamId, std::vector<ParamValue>{0.0, 1.0});
@@ -144,7 +144,7 @@ TEST(Process, BypassCopiesThroughWithoutTheBlockAndFollowsTheLastPoint) {
 
 TEST(Process, ProcessAllocatesNothingAndTakesNoLock) {
   RecordingPlugin plugin;
-  testhost::setUp(plugin, 48000, 512, kSample64);
+  testhost::startProcessing(plugin, 48000, 512, kSample64);
   AudioBlock<float> block32(512, false, 1, 2);
   AudioBlock<double> block64(512, true);
   testhost::ParameterChanges on;

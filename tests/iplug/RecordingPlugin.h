@@ -76,12 +76,4 @@ class RecordingPlugin : public iplug::IPlugVST3 {
   int commits = 0;
 };
 
-// Sets up processing the way hosts do before audio flows. [test thread]
-inline void setUp(iplug::IPlugVST3& plugin, double rate, int block, Steinberg::int32 sampleSize) {
-  Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, sampleSize, block, rate};
-  plugin.setupProcessing(&setup);
-  plugin.setActive(true);
-  plugin.setProcessing(true);
-}
-
 }  // namespace testhost

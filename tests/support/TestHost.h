@@ -156,6 +156,7 @@ struct AudioBlock {
   const T* output(int c) const { return outPointers[c]; }
   // Whether output channel c holds exactly the input channel c had before the call.
   bool outputIsInput(int c) const {
+    if (frames == 0) return true;
     return std::memcmp(output(c), original[c].data(), sizeof(T) * static_cast<std::size_t>(frames)) == 0;
   }
 
@@ -167,5 +168,14 @@ struct AudioBlock {
   AudioBusBuffers outputBus{};
   ProcessData data{};
 };
+
+// Sets up and starts processing as hosts do before audio flows; Plugin is component and processor.
+template <class Plugin>
+void startProcessing(Plugin& plugin, double rate, int block, int32 sampleSize) {
+  ProcessSetup setup{kRealtime, sampleSize, block, rate};
+  plugin.setupProcessing(&setup);
+  plugin.setActive(true);
+  plugin.setProcessing(true);
+}
 
 }  // namespace testhost
