@@ -3,9 +3,10 @@ set(expected_module "${BUNDLE}/Contents/x86_64-linux/Vistrel.so")
 if(NOT MODULE STREQUAL expected_module)
   message(FATAL_ERROR "module built at ${MODULE}, hosts look for ${expected_module}")
 endif()
-foreach(font Roboto-Regular.ttf Abel-Regular.ttf neuropol-x-rg.ttf forkawesome-webfont.ttf)
-  if(NOT EXISTS "${BUNDLE}/Contents/Resources/${font}")
-    message(FATAL_ERROR "${font} missing from the bundle's resources")
+foreach(file Roboto-Regular.ttf Abel-Regular.ttf neuropol-x-rg.ttf forkawesome-webfont.ttf
+    Quillfern_Logo_360x120.svg)
+  if(NOT EXISTS "${BUNDLE}/Contents/Resources/${file}")
+    message(FATAL_ERROR "${file} missing from the bundle's resources")
   endif()
 endforeach()
 
