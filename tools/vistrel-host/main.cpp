@@ -100,31 +100,34 @@ std::shared_ptr<Module> loadBundle(const Arguments& args) {
   return Module::load(given ? fs::path(*given) : Module::defaultBundlePath());
 }
 
+void printFact(const std::string& label, const std::string& value) {
+  std::cout << label << std::string(label.size() < 18 ? 18 - label.size() : 1, ' ') << value << "\n";
+}
+
 int info(const Arguments& args) {
   if (!args.positional.empty()) throw UsageError{"info takes no file"};
   auto module = loadBundle(args);
   const FactoryFacts facts = readFactoryFacts(module->factory());
-  std::cout << "bundle          " << module->bundlePath().string() << "\n"
-            << "vendor          " << facts.vendor << "\n"
-            << "url             " << facts.url << "\n"
-            << "email           " << facts.email << "\n"
-            << "factory flags   " << facts.flags << "\n"
-            << "factory         IPluginFactory"
-            << (facts.interfaceLevel > 1 ? std::to_string(facts.interfaceLevel) : "") << "\n"
-            << "classes         " << facts.classes.size() << "\n";
+  printFact("bundle", module->bundlePath().string());
+  printFact("factory",
+            "IPluginFactory" + (facts.interfaceLevel > 1 ? std::to_string(facts.interfaceLevel) : ""));
+  printFact("vendor", facts.vendor);
+  printFact("url", facts.url);
+  printFact("email", facts.email);
+  printFact("flags", std::to_string(facts.flags));
+  printFact("classes", std::to_string(facts.classes.size()));
   for (std::size_t i = 0; i < facts.classes.size(); ++i) {
     const ClassFacts& cls = facts.classes[i];
-    std::cout << "class " << i << "\n"
-              << "  name          " << cls.name << "\n"
-              << "  category      " << cls.category << "\n"
-              << "  sub-categories " << cls.subCategories << "\n"
-              << "  vendor        " << (cls.vendor.empty() ? facts.vendor + " (the factory's)" : cls.vendor)
-              << "\n"
-              << "  version       " << cls.version << "\n"
-              << "  SDK version   " << cls.sdkVersion << "\n"
-              << "  cardinality   " << cls.cardinality << "\n"
-              << "  class flags   " << cls.classFlags << "\n"
-              << "  class id      " << uidText(cls.cid) << "\n";
+    std::cout << "class " << i << "\n";
+    printFact("  name", cls.name);
+    printFact("  category", cls.category);
+    printFact("  sub-categories", cls.subCategories);
+    printFact("  vendor", cls.vendor.empty() ? facts.vendor + " (the factory's)" : cls.vendor);
+    printFact("  version", cls.version);
+    printFact("  SDK version", cls.sdkVersion);
+    printFact("  cardinality", std::to_string(cls.cardinality));
+    printFact("  class flags", std::to_string(cls.classFlags));
+    printFact("  class id", uidText(cls.cid));
   }
   return 0;
 }
