@@ -12,6 +12,17 @@ namespace vistrel::host {
 
 namespace fs = std::filesystem;
 
+namespace {
+#ifdef VISTREL_KEEP_MODULES_MAPPED
+// Sanitizer builds: libraries the module pulls in (pixman, say) keep tables for the life of the
+// process; unmapped at dlclose they would read as leaks, so the object stays mapped. ModuleExit and
+// dlclose still run as in any other build.
+constexpr int kOpenMode = RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kOpenMode = RTLD_LAZY | RTLD_LOCAL;
+#endif
+}  // namespace
+
 std::filesystem::path Module::sharedObjectPath(const fs::path& bundlePath) {
   utsname machine{};
   const std::string arch = uname(&machine) == 0 ? machine.machine : "x86_64";
@@ -37,7 +48,7 @@ std::shared_ptr<Module> Module::load(const fs::path& bundlePath) {
 
   std::shared_ptr<Module> module(new Module());
   module->bundle = bundlePath;
-  module->handle = dlopen(object.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  module->handle = dlopen(object.c_str(), kOpenMode);
   if (module->handle == nullptr) {
     const char* why = dlerror();
     throw HostError("cannot load " + object.string() + ": " + (why ? why : "unknown error"));
