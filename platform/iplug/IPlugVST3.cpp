@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -52,6 +53,20 @@ int connectedChannels(int32 numBuses, const AudioBusBuffers* buses, int limit) {
 template <class T>
 void copySamples(const T* from, T* to, int n) {
   if (from != to) std::memmove(to, from, sizeof(T) * static_cast<std::size_t>(n));
+}
+
+// Widens or narrows a channel. Written four at a time so that the compiler turns each group into
+// one vector conversion: a sample-by-sample loop costs more than the rest of the layer.
+template <class From, class To>
+void convertSamples(const From* __restrict from, To* __restrict to, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    to[i] = static_cast<To>(from[i]);
+    to[i + 1] = static_cast<To>(from[i + 1]);
+    to[i + 2] = static_cast<To>(from[i + 2]);
+    to[i + 3] = static_cast<To>(from[i + 3]);
+  }
+  for (; i < n; ++i) to[i] = static_cast<To>(from[i]);
 }
 
 // Runs a host call's body; no exception may cross into the host.
@@ -300,7 +315,7 @@ void IPlugVST3::processSlice(const ProcessData& data, int offset, int nFrames) {
     } else if constexpr (std::is_same_v<HostSample, sample>) {
       mInputs[c] = in[c] + offset;
     } else {
-      std::copy_n(in[c] + offset, nFrames, mScratchIn[c]);
+      convertSamples(in[c] + offset, mScratchIn[c], nFrames);
       mInputs[c] = mScratchIn[c];
     }
     if constexpr (std::is_same_v<HostSample, sample>) {
@@ -312,8 +327,7 @@ void IPlugVST3::processSlice(const ProcessData& data, int offset, int nFrames) {
   ProcessBlock(mInputs, mOutputs, nFrames);
   if constexpr (!std::is_same_v<HostSample, sample>) {
     for (int c = 0; c < connectedOut; ++c) {
-      std::transform(mScratchOut[c], mScratchOut[c] + nFrames, out[c] + offset,
-                     [](sample s) { return static_cast<HostSample>(s); });
+      convertSamples(mScratchOut[c], out[c] + offset, nFrames);
     }
   }
 }
