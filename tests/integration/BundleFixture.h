@@ -37,6 +37,14 @@ inline const std::vector<std::uint8_t> kDefaultState = {
     'u',  'r',  'a',  't', 'i', 'o',  'n',  0xCB, 0x3F, 0xD9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A,  // 0.4
     0x00, 0x00, 0x00, 0x00};  // bypass off
 
+// The default settings as values, for building maps that differ from the defaults in one point.
+inline nlohmann::json defaultSettings() {
+  return {{"mode", 1},        {"gain", 0.33445946698109413},
+          {"channel", 0},     {"envelope_mode_duration", 3.0 / 7.0},
+          {"theme", 0},       {"scale", 2},
+          {"version", 65536}, {"waveform_mode_duration", 0.4}};
+}
+
 // Settings that differ from the defaults in every field; the doubles have no 4-byte float form, so
 // any MessagePack writer stores them as the plug-in does.
 inline nlohmann::json otherSettings() {

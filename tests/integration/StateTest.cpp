@@ -63,14 +63,16 @@ Bytes firstBytes(const Bytes& bytes, std::size_t length) {
   return Bytes(bytes.begin(), bytes.begin() + length);
 }
 
+// The damaged chunks carry the default settings, so that a load that applied any of them would show
+// against the other settings loaded before.
 nlohmann::json withChange(const std::string& key, const nlohmann::json& value) {
-  nlohmann::json settings = test::otherSettings();
+  nlohmann::json settings = test::defaultSettings();
   settings[key] = value;
   return settings;
 }
 
 nlohmann::json without(const std::string& key) {
-  nlohmann::json settings = test::otherSettings();
+  nlohmann::json settings = test::defaultSettings();
   settings.erase(key);
   return settings;
 }
@@ -78,6 +80,7 @@ nlohmann::json without(const std::string& key) {
 std::vector<DamagedCase> damagedCases() {
   const Bytes defaults = test::kDefaultState;
   const Bytes bypassOn = test::bypassWord(true);
+  const nlohmann::json defaultMap = test::defaultSettings();
   return {
       {"Empty", {}},
       {"MapCutInAValue", firstBytes(defaults, 40)},
@@ -89,8 +92,8 @@ std::vector<DamagedCase> damagedCases() {
       {"GainAsNil", test::stateOf(withChange("gain", nullptr), bypassOn)},
       {"RandomBytes", randomBytes(125)},
       {"WholeMapWithoutBypassWord", firstBytes(defaults, 121)},
-      {"WholeMapWithOneByteOfBypassWord", test::stateOf(test::otherSettings(), {1})},
-      {"WholeMapWithThreeBytesOfBypassWord", test::stateOf(test::otherSettings(), {1, 0, 0})},
+      {"WholeMapWithOneByteOfBypassWord", test::stateOf(defaultMap, {1})},
+      {"WholeMapWithThreeBytesOfBypassWord", test::stateOf(defaultMap, {1, 0, 0})},
   };
 }
 
