@@ -19,7 +19,7 @@ const IColor kBlue{255, 0, 0, 255};
 struct HidingOverlayWithLists : ::testing::Test {
   void SetUp() override {
     overlay =
-        t.Attach(new HidingOverlayControl(kFace, kBody, nullptr, nullptr, [this](IControl*) { ++actions; }));
+        t.attach(new HidingOverlayControl(kFace, kBody, nullptr, nullptr, [this](IControl*) { ++actions; }));
     collapsedOnly = t.AttachFill({10, 50, 30, 70}, kBlue);
     expandedOnly = t.AttachFill({50, 50, 70, 70}, kBlue);
     overlay->collapsedControls.push_back(collapsedOnly);
@@ -58,26 +58,26 @@ TEST(HidingOverlayControl, DrawsOverTheUnionOfItsFacesSkippingAnEmptyOne) {
 }
 
 TEST_F(HidingOverlayWithLists, CollapsedItTakesClicksOnlyOnItsFace) {
-  t.Click(100, 100);
+  t.click(100, 100);
   ExpectCollapsed();
-  t.Click(kFace.L, kFace.T);
+  t.click(kFace.L, kFace.T);
   ExpectExpanded();
 }
 
 TEST_F(HidingOverlayWithLists, EachClickSwapsTheVisibleListAndTheHitRectangle) {
-  t.Click(170, 20);
+  t.click(170, 20);
   ExpectExpanded();
   // Expanded, anywhere on the body collapses it again, also where a hidden listed control lies.
-  t.Click(20, 60);
+  t.click(20, 60);
   ExpectCollapsed();
-  t.Click(170, 20);
-  t.Click(199, 119);
+  t.click(170, 20);
+  t.click(199, 119);
   ExpectCollapsed();
   EXPECT_EQ(actions, 0);
 }
 
 TEST_F(HidingOverlayWithLists, ADoubleClickTogglesOnce) {
-  t.DoubleClick(170, 20);
+  t.doubleClick(170, 20);
   ExpectExpanded();
   EXPECT_EQ(actions, 0);
 }
@@ -92,32 +92,32 @@ TEST_F(HidingOverlayWithLists, HoveringNeitherFlagsNorRedrawsIt) {
 }
 
 TEST_F(HidingOverlayWithLists, MissingFacesAreFilledGreenCollapsedAndRedExpanded) {
-  EXPECT_TRUE(ColorNear(t.Frame(170, 20), COLOR_GREEN, 0));
-  EXPECT_TRUE(ColorNear(t.At(100, 100), COLOR_WHITE, 0));
-  t.Click(170, 20);
-  EXPECT_TRUE(ColorNear(t.Frame(100, 100), COLOR_RED, 0));
+  EXPECT_TRUE(ColorNear(t.frame(170, 20), COLOR_GREEN, 0));
+  EXPECT_TRUE(ColorNear(t.at(100, 100), COLOR_WHITE, 0));
+  t.click(170, 20);
+  EXPECT_TRUE(ColorNear(t.frame(100, 100), COLOR_RED, 0));
   // The face's own rectangle is no longer drawn once expanded.
-  EXPECT_TRUE(ColorNear(t.At(170, 20), COLOR_WHITE, 0));
+  EXPECT_TRUE(ColorNear(t.at(170, 20), COLOR_WHITE, 0));
   // The listed control that shows while expanded lies over the red face.
-  EXPECT_TRUE(ColorNear(t.At(60, 60), kBlue, 0));
+  EXPECT_TRUE(ColorNear(t.at(60, 60), kBlue, 0));
 }
 
 TEST(HidingOverlayControl, EachFaceIsDrawnByItsFunctionIntoItsRectangle) {
   WidgetContext t;
   std::vector<IRECT> collapsedCalls, expandedCalls;
-  t.Attach(new HidingOverlayControl(
+  t.attach(new HidingOverlayControl(
       kFace, kBody,
       [&](IGraphics& g, const IRECT& r) {
         collapsedCalls.push_back(r);
         g.FillRect(kBlue, r);
       },
       [&](IGraphics&, const IRECT& r) { expandedCalls.push_back(r); }));
-  EXPECT_TRUE(ColorNear(t.Frame(170, 20), kBlue, 0));
-  t.Click(170, 20);
+  EXPECT_TRUE(ColorNear(t.frame(170, 20), kBlue, 0));
+  t.click(170, 20);
   t.g().ProcessFrame();
   EXPECT_EQ(collapsedCalls, std::vector<IRECT>{kFace});
   EXPECT_EQ(expandedCalls, std::vector<IRECT>{kBody});
-  EXPECT_TRUE(ColorNear(t.At(100, 100), COLOR_WHITE, 0));
+  EXPECT_TRUE(ColorNear(t.at(100, 100), COLOR_WHITE, 0));
 }
 
 }  // namespace

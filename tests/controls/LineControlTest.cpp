@@ -24,7 +24,7 @@ TEST(LineControl, BoundsSpanTheEndPointsWhicheverWayTheyAreGiven) {
 TEST(LineControl, DrawsOneUnitAcrossTheFullWidthInItsColour) {
   // At scale 2 the unit-wide line centred on y = 176 covers two whole pixel rows.
   WidgetContext t(832, 200, 2.f);
-  t.Attach(new LineControl(0, 176, 832, 176, kRule));
+  t.attach(new LineControl(0, 176, 832, 176, kRule));
   t.g().ProcessFrame();
   for (int px : {0, 800, 1663}) {
     EXPECT_TRUE(ColorNear(t.g().GetPixel(px, 351), kRule, 2)) << px;

@@ -1,59 +1,72 @@
 #pragma once
-// Shared by the widget tests: an offscreen context with a white panel and the widget fonts loaded, mouse
-// gestures as the window system sends them, and pixels read at design coordinates.
+// Shared by the widget tests: a control context at any scale (from 2 on, unit-wide lines cover whole
+// pixels) with mouse-over on, the gestures the window system sends, pixels read at design coordinates,
+// and styles.
 
 #include <gtest/gtest.h>
 
-#include "tests/igraphics/GraphicsTestSupport.h"
+#include "design/Design.h"
+#include "tests/controls/ControlTestSupport.h"
 
 namespace qf::control::test {
 
 using namespace iplug::igraphics;
-using iplug::igraphics::test::ColorNear;
 
-struct WidgetContext : iplug::igraphics::test::TestContext {
-  explicit WidgetContext(int w = 200, int h = 120, float scale = 1.f) : TestContext(w, h, scale) {
-    EXPECT_TRUE(g().LoadFont("Roboto-Regular", "Roboto-Regular.ttf"));
-    EXPECT_TRUE(g().LoadFont("Abel-Regular", "Abel-Regular.ttf"));
-    EXPECT_TRUE(g().LoadFont("forkawesome", "forkawesome-webfont.ttf"));
-    g().AttachPanelBackground(COLOR_WHITE);
+struct WidgetContext : ControlContext {
+  explicit WidgetContext(int w = 200, int h = 120, float scale = 1.f) : ControlContext(w, h, scale) {
     g().EnableMouseOver(true);
   }
 
-  template <typename C>
-  C* Attach(C* control, const char* group = "") {
-    return static_cast<C*>(g().AttachControl(control, kNoTag, group));
-  }
-
-  void Click(float x, float y, const IMouseMod& mod = IMouseMod(true)) {
-    g().OnMouseDown(x, y, mod);
-    g().OnMouseUp(x, y, mod);
-  }
   // A quick second click: the window system reports it as a double click.
-  void DoubleClick(float x, float y) {
-    Click(x, y);
-    g().OnMouseDblClick(x, y, IMouseMod(true));
-    g().OnMouseUp(x, y, IMouseMod(true));
+  void doubleClick(float x, float y) {
+    click(x, y);
+    g().OnMouseDblClick(x, y, {});
+    g().OnMouseUp(x, y, {});
   }
-  // A press at (x, y), one drag event per step of (dx, dy), no release.
-  void PressAndDrag(float x, float y, float dx, float dy, int steps) {
-    g().OnMouseDown(x, y, IMouseMod(true));
+  // A press at (x, y), then one drag event per step of (dx, dy); no release.
+  void pressAndDrag(float x, float y, float dx, float dy, int steps) {
+    g().OnMouseDown(x, y, {});
     for (int i = 0; i < steps; ++i) {
       x += dx;
       y += dy;
-      g().OnMouseDrag(x, y, dx, dy, IMouseMod(true));
+      g().OnMouseDrag(x, y, dx, dy, {});
     }
   }
 
   // Runs a frame and returns the pixel under the design point (x, y).
-  IColor Frame(float x, float y) {
+  IColor frame(float x, float y) {
     g().ProcessFrame();
-    return At(x, y);
+    return at(x, y);
   }
-  IColor At(float x, float y) const {
+  IColor at(float x, float y) const {
     const float s = graphics->GetDrawScale();
-    return graphics->GetPixel(static_cast<int>(x * s), static_cast<int>(y * s));
+    return pixel(static_cast<int>(x * s), static_cast<int>(y * s));
+  }
+  // The ink (summed darkness) in the design rectangle r.
+  double inkIn(const IRECT& r) const { return ink(r.GetScaled(graphics->GetDrawScale())); }
+  // Whether the design rectangle r holds the same pixels here as in `other`, a context of the same scale.
+  bool sameAs(const WidgetContext& other, const IRECT& r) const {
+    const IRECT p = r.GetScaled(graphics->GetDrawScale());
+    for (int y = static_cast<int>(p.T); y < static_cast<int>(p.B); ++y)
+      for (int x = static_cast<int>(p.L); x < static_cast<int>(p.R); ++x)
+        if (!(pixel(x, y) == other.pixel(x, y))) return false;
+    return true;
   }
 };
+
+// Style fields in order: colours, label text, value text, frame thickness, label gap, show label, show value.
+inline design::Style makeStyle(const design::ColorSet& colors, float labelGap = 0.f, bool showValue = true) {
+  return design::Style{colors, design::text::label, design::text::value, 1.f, labelGap, true, showValue};
+}
+
+inline IColor role(const design::ColorSet& set, design::ColorRole r) {
+  return set[static_cast<std::size_t>(r)];
+}
+
+// c painted with alpha a over white.
+inline IColor overWhite(const IColor& c, int a) {
+  auto mix = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+  return {255, mix(c.R), mix(c.G), mix(c.B)};
+}
 
 }  // namespace qf::control::test
