@@ -10,6 +10,7 @@
 
 #include "tools/vistrel-host/HostError.h"
 #include "tools/vistrel-host/ParameterChanges.h"
+#include "tools/vistrel-host/SoundFile.h"
 
 namespace vistrel::host {
 
@@ -17,24 +18,6 @@ namespace fs = std::filesystem;
 using namespace Steinberg;
 
 namespace {
-
-class SoundFile {
- public:
-  SoundFile(const fs::path& path, int mode, SF_INFO& info) : file(sf_open(path.c_str(), mode, &info)) {}
-  ~SoundFile() { close(); }
-  SoundFile(const SoundFile&) = delete;
-  SoundFile& operator=(const SoundFile&) = delete;
-  SNDFILE* get() const { return file; }
-  // Returns libsndfile's error code of the close (0 when all was written).
-  int close() {
-    const int result = file ? sf_close(file) : 0;
-    file = nullptr;
-    return result;
-  }
-
- private:
-  SNDFILE* file;
-};
 
 // Integer formats come as left-justified 32-bit values; scaling by a power of two keeps them exact.
 constexpr double kIntScale = 2147483648.0;
