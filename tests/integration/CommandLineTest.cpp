@@ -45,8 +45,10 @@ class CommandLine : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the program with `args` (no shell), its output caught in files; `home` replaces HOME.
-  Outcome run(const std::vector<std::string>& args, const std::string& home = "") {
+  // Runs the program with `args` (no shell), its output caught in files; `home` replaces HOME;
+  // `withoutDisplay` leaves DISPLAY out, as on a machine without an X server.
+  Outcome run(const std::vector<std::string>& args, const std::string& home = "",
+              bool withoutDisplay = false) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -60,7 +62,10 @@ class CommandLine : public ::testing::Test {
     argv.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-      if (home.empty() || std::string_view(*e).rfind("HOME=", 0) != 0) env.emplace_back(*e);
+      const std::string_view entry(*e);
+      if (!home.empty() && entry.rfind("HOME=", 0) == 0) continue;
+      if (withoutDisplay && entry.rfind("DISPLAY=", 0) == 0) continue;
+      env.emplace_back(*e);
     }
     if (!home.empty()) env.push_back("HOME=" + home);
     std::vector<char*> envp;
@@ -91,8 +96,9 @@ struct ErrorCase {
   std::string name;
   std::vector<std::string> args;  // "@" stands for the test's folder
   int exitCode;
-  std::string message;  // the start of standard error's first line, "@" as above
-  bool noHome = false;  // HOME points at the empty test folder
+  std::string message;     // the start of standard error's first line, "@" as above
+  bool noHome = false;     // HOME points at the empty test folder
+  bool noDisplay = false;  // DISPLAY is not set
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
@@ -130,6 +136,37 @@ const ErrorCase kErrors[] = {
      "vistrel-host: --block takes a whole number from 1 to 65536, not \"0\""},
     {"NoOutput", {"process", "--in", "a.wav"}, 2, "vistrel-host: process needs --in and --out"},
     {"UnknownCommand", {"play"}, 2, "vistrel-host: unknown command play"},
+    {"DemoMissingBundle",
+     {"demo", "--bundle", "@/Nope.vst3"},
+     1,
+     "vistrel-host: no VST3 bundle at @/Nope.vst3"},
+    {"DemoUnreadableInput",
+     {"demo", "--in", "@/none.wav", "--bundle", "BUNDLE"},
+     1,
+     "vistrel-host: cannot read @/none.wav: "},
+    {"DemoInputNotAudio",
+     {"demo", "--in", "@/bad.state", "--bundle", "BUNDLE"},
+     1,
+     "vistrel-host: cannot read @/bad.state: "},
+    {"DemoThreeChannels",
+     {"demo", "--in", "@/three.wav", "--bundle", "BUNDLE"},
+     1,
+     "vistrel-host: @/three.wav has 3 channels; the demo plays mono or stereo files"},
+    {"DemoFolderUnderAFile",
+     {"demo", "--out", "@/three.wav/pictures", "--bundle", "BUNDLE"},
+     1,
+     "vistrel-host: cannot make the picture folder @/three.wav/pictures"},
+    {"DemoFolderIsAFile",
+     {"demo", "--out", "@/three.wav", "--bundle", "BUNDLE"},
+     1,
+     "vistrel-host: cannot make the picture folder @/three.wav"},
+    {"DemoWindowWithoutDisplay",
+     {"demo", "--window", "--bundle", "BUNDLE"},
+     1,
+     "vistrel-host: --window needs a running X server, and DISPLAY is not set",
+     false,
+     true},
+    {"DemoTakesNoPositionalFile", {"demo", "in.wav"}, 2, "vistrel-host: demo takes its file as --in"},
 };
 
 std::string substitute(std::string text, const fs::path& dir) {
@@ -152,7 +189,7 @@ TEST_P(CommandLineError, SaysWhatIsWrongAndExitsNonZero) {
 
   std::vector<std::string> args;
   for (const auto& a : c.args) args.push_back(substitute(a, dir));
-  const Outcome result = run(args, c.noHome ? dir.string() : "");
+  const Outcome result = run(args, c.noHome ? dir.string() : "", c.noDisplay);
   EXPECT_EQ(result.exitCode, c.exitCode);
   const std::string expected = substitute(c.message, dir);
   EXPECT_EQ(result.err.substr(0, expected.size()), expected) << result.err;

@@ -1,5 +1,6 @@
 #include "tools/vistrel-host/PointerInput.h"
 
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include "tools/vistrel-host/HostError.h"
@@ -17,7 +18,7 @@ PointerInput::PointerInput() : display(XOpenDisplay(nullptr)) {
 
 PointerInput::~PointerInput() { XCloseDisplay(display); }
 
-void PointerInput::moveTo(Window window, int x, int y) {
+void PointerInput::moveTo(unsigned long window, int x, int y) {
   int rootX = 0, rootY = 0;
   Window child = 0;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);

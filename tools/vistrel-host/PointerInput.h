@@ -3,7 +3,8 @@
 // button as if a person did, so the events reach a window through the same path as real ones.
 // Positions are given in a window's own pixels. Has its own X connection.
 
-#include <X11/Xlib.h>
+// Xlib's own types, declared here so that no X macro leaks into the files that include this one.
+struct _XDisplay;
 
 namespace vistrel::host {
 
@@ -17,12 +18,12 @@ class PointerInput {
   PointerInput& operator=(const PointerInput&) = delete;
 
   // Moves the pointer to (x, y) of `window`. [main thread]
-  void moveTo(Window window, int x, int y);
+  void moveTo(unsigned long window, int x, int y);
   // Presses or releases the first button where the pointer is. [main thread]
   void button(bool pressed);
 
  private:
-  Display* display = nullptr;
+  _XDisplay* display = nullptr;
 };
 
 }  // namespace vistrel::host

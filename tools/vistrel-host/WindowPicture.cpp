@@ -1,5 +1,6 @@
 #include "tools/vistrel-host/WindowPicture.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
 
@@ -34,7 +35,7 @@ int WindowPixels::distinctColours(int limit) const {
   return static_cast<int>(seen.size());
 }
 
-WindowPixels readWindow(Display* display, Window window) {
+WindowPixels readWindow(Display* display, unsigned long window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) throw HostError("cannot read the window's size");
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),

@@ -2,11 +2,12 @@
 // What a user sees of an X11 window, read back from the server with XGetImage and kept as a PNG
 // file: the pictures the demo leaves behind.
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <vector>
+
+// Xlib's own types, declared here so that no X macro leaks into the files that include this one.
+struct _XDisplay;
 
 namespace vistrel::host {
 
@@ -22,7 +23,7 @@ struct WindowPixels {
 };
 
 // Reads the whole window from the server; throws HostError when it cannot. [main thread]
-WindowPixels readWindow(Display* display, Window window);
+WindowPixels readWindow(_XDisplay* display, unsigned long window);
 // Writes the pixels as an opaque PNG; throws HostError when the file cannot be written. [main thread]
 void writePNG(const WindowPixels& pixels, const std::filesystem::path& path);
 // Reads a PNG written by writePNG (or any other) back; throws HostError when it cannot. [any thread]

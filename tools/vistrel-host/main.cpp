@@ -1,6 +1,7 @@
 // vistrel-host: loads a VST3 bundle through the binary interface and lists its classes, runs a sound
-// file through its effect, or saves, loads and shows its state. Exit codes: 0 done, 1 the work
-// failed (no bundle, an unreadable file, the plug-in refused), 2 bad arguments.
+// file through its effect, saves, loads and shows its state, or runs the demo with its editor open.
+// Exit codes: 0 done, 1 the work failed (no bundle, an unreadable file, the plug-in refused, the
+// demo's verdict a fail), 2 bad arguments.
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tools/vistrel-host/AudioFileProcessor.h"
+#include "tools/vistrel-host/Demo.h"
 #include "tools/vistrel-host/FactoryFacts.h"
 #include "tools/vistrel-host/HexDump.h"
 #include "tools/vistrel-host/HostError.h"
@@ -43,6 +45,10 @@ constexpr const char* kUsage =
     "      FILE into a new instance, then its state in hex\n"
     "  vistrel-host state show [--bundle PATH]\n"
     "      a new instance's state in hex\n"
+    "  vistrel-host demo [--bundle PATH] [--in FILE.wav] [--out DIR] [--window]\n"
+    "      plays FILE (mono or stereo; by default a built-in test signal) through the effect with its\n"
+    "      editor open, checks the output bit for bit and writes pictures of the editor into DIR\n"
+    "      (default ./vistrel-demo); --window then leaves the editor open until it is closed\n"
     "The bundle defaults to ~/.vst3/Vistrel.vst3.\n";
 
 struct UsageError {
@@ -191,6 +197,17 @@ int state(const Arguments& args) {
   return 0;
 }
 
+int demo(const Arguments& args) {
+  if (!args.positional.empty()) throw UsageError{"demo takes its file as --in"};
+  DemoOptions options;
+  const auto given = args.value("--bundle");
+  options.bundle = given ? fs::path(*given) : Module::defaultBundlePath();
+  if (const auto in = args.value("--in")) options.input = *in;
+  if (const auto out = args.value("--out")) options.pictures = *out;
+  options.window = args.flag("--window");
+  return runDemo(options, std::cout) ? 0 : kFailed;
+}
+
 int run(const std::vector<std::string>& words) {
   if (words.empty()) throw UsageError{"no command"};
   const std::string& command = words[0];
@@ -204,6 +221,7 @@ int run(const std::vector<std::string>& words) {
     return process(parse(rest, {"--bundle", "--in", "--out", "--block", "--bits"}, {"--bypass"}));
   }
   if (command == "state") return state(parse(rest, {"--bundle"}, {}));
+  if (command == "demo") return demo(parse(rest, {"--bundle", "--in", "--out"}, {"--window"}));
   throw UsageError{"unknown command " + command};
 }
 
