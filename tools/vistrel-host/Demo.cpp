@@ -259,14 +259,6 @@ bool runDemo(const DemoOptions& options, std::ostream& out) {
   });
   out << "\n";
 
-  std::unique_ptr<PrivateXServer> server;
-  if (std::getenv("DISPLAY") == nullptr) {
-    server = std::make_unique<PrivateXServer>();
-    out << "display: a private Xvfb on " << server->display() << "\n";
-  } else {
-    out << "display: " << std::getenv("DISPLAY") << "\n";
-  }
-
   const std::vector<Session> sessions = demoSessions();
   int total = 0;
   for (const Session& s : sessions)
@@ -274,10 +266,13 @@ bool runDemo(const DemoOptions& options, std::ostream& out) {
 
   Outcome outcome;
   bool completed = true;
+  player->startRealTime();
   {
+    // The pictures are taken on a server of our own even under a desktop: the pointer the demo moves
+    // is then no user's, and no other window can lie over the editor when it is read back.
+    PrivateXServer server;
     PointerInput pointer;
-    out << "the editor, with the signal playing in real time:\n";
-    player->startRealTime();
+    out << "the editor on a private Xvfb (" << server.display() << "), the signal playing in real time:\n";
     int number = 0;
     for (const Session& session : sessions) {
       if (plugin->setState(stateOf(session.look)) != Steinberg::kResultOk) {
@@ -289,22 +284,22 @@ bool runDemo(const DemoOptions& options, std::ostream& out) {
         break;
       }
     }
-    out << "pictures: " << folder.string() << "\n";
-    if (completed && options.window) {
-      plugin->setState(stateOf(Look{}));
-      EditorSession editor(*plugin, "Vistrel");
-      out << "the editor is open: close its window or press Ctrl-C to end\n" << std::flush;
-      while (!editor.closed() && !interrupted.load()) editor.run(100ms);
-    }
-    player->stopRealTime();
   }
+  out << "pictures: " << folder.string() << "\n";
+  if (completed && options.window) {
+    plugin->setState(stateOf(Look{}));
+    EditorSession editor(*plugin, "Vistrel");
+    out << "the editor is open on " << std::getenv("DISPLAY") << ": close its window or press Ctrl-C to end\n"
+        << std::flush;
+    while (!editor.closed() && !interrupted.load()) editor.run(100ms);
+  }
+  player->stopRealTime();
 
   const std::int64_t played = player->framesPlayed();
   const auto difference = player->difference();
   const Steinberg::tresult failure = player->failure();
   const bool wide = player->sixtyFourBit();
   player.reset();
-  server.reset();
 
   std::string verdict;
   const std::string channel[] = {"left", "right"};

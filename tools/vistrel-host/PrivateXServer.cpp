@@ -74,8 +74,8 @@ PrivateXServer::PrivateXServer() {
   posix_spawnattr_setpgroup(&spawn.attributes, 0);
   const int spawned = posix_spawnp(&pid, "Xvfb", &spawn.actions, &spawn.attributes, argv.data(), environ);
   if (spawned != 0) {
-    throw HostError(std::string("no display is set and Xvfb cannot be started (") + std::strerror(spawned) +
-                    "); install it with scripts/setup, or run under an X server");
+    throw HostError(std::string("Xvfb cannot be started (") + std::strerror(spawned) +
+                    "); scripts/setup installs it");
   }
   close(announce.fd[1]);
   announce.fd[1] = -1;
@@ -96,7 +96,7 @@ PrivateXServer::PrivateXServer() {
   }
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
     stopServer(pid);
-    throw HostError("no display is set and Xvfb did not start");
+    throw HostError("Xvfb did not start");
   }
   name = ":" + digits;
   if (const char* old = std::getenv("DISPLAY")) {

@@ -1,5 +1,5 @@
 #pragma once
-// An X server of the host's own for machines without a display: Xvfb started without a shell on a
+// An X server of the host's own, seen by nobody else: Xvfb started without a shell on a
 // display number it picks itself, announced to this process through DISPLAY while it runs, and
 // stopped (DISPLAY restored) when the object goes.
 
