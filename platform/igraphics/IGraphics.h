@@ -78,7 +78,7 @@ class IGraphics {
   // the scale clamped so that the window also stays within them; a scale that is not a positive number
   // keeps the current one). When anything changed: the image is rebuilt, the delegate tells the host
   // window, every control gets OnResize (and OnRescale when the scale changed) and SetDirty(false).
-  // [main thread]
+  // Not from a control's Draw, which draws into the image being replaced. [main thread]
   void Resize(int w, int h, float scale);
 
   // ---- Menus and links ------------------------------------------------------------------------------
