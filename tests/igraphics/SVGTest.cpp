@@ -54,6 +54,19 @@ TEST(SVG, ScaledByTheLesserRatioFromTheRectanglesTopLeft) {
   }
 }
 
+TEST(SVG, TheBundledLogoLoadsAtItsOwnSize) {
+  TestContext t(734 + 66, 48);
+  const ISVG logo = t.g().LoadSVG("Quillfern_Logo_360x120.svg", "px", 72.f);
+  ASSERT_TRUE(logo.IsValid());
+  EXPECT_EQ(logo.W(), 360.f);
+  EXPECT_EQ(logo.H(), 120.f);
+  t.DrawOnWhite([&](IGraphics& g) { g.DrawSVG(logo, {734, 13, 800, 35}); });
+  int inked = 0;
+  for (int y = 13; y < 35; ++y)
+    for (int x = 734; x < 800; ++x) inked += t.g().GetPixel(x, y).R < 200;
+  EXPECT_GT(inked, 20);
+}
+
 TEST(SVG, SizeFollowsTheUnitsAskedFor) {
   Drawings d;
   const ISVG points = d.g().LoadSVG("sized.svg", "pt", 144.f);
