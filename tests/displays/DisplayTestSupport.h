@@ -9,6 +9,7 @@
 #include "core/StereoFifo.h"
 #include "design/Design.h"
 #include "design/EditorConstants.h"
+#include "displays/SignalMeter.h"
 #include "tests/controls/ControlTestSupport.h"
 
 namespace qf::control::test {
@@ -36,6 +37,19 @@ inline std::function<StereoFifo::Frame(std::int64_t)> leftSine(double hz, double
   return [=](std::int64_t n) {
     return StereoFifo::Frame{amplitude * std::sin(2.0 * kPi * hz * static_cast<double>(n) / kRate), 0.0};
   };
+}
+
+// The ballistics the editor gives the meter when its window opens.
+inline void applyEditorBallistics(SignalMeter<2>& meter) {
+  const double fs = meter.sampleRate;
+  meter.fallRate = 200.0;
+  meter.riseRate = 1100.0;
+  meter.riseCoef = std::pow(10.0, 1100.0 / fs * 0.05);
+  meter.fallCoef = std::pow(10.0, -200.0 / fs * 0.05);
+  meter.rangeMinDb = -72.0;
+  meter.rangeMaxDb = 10.0;
+  meter.floorLevel = std::pow(10.0, -3.6);
+  meter.holdSamples = static_cast<std::uint64_t>(fs * 750 * 0.001);
 }
 
 }  // namespace qf::control::test
