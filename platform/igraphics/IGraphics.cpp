@@ -302,13 +302,15 @@ bool IGraphics::LoadFont(const char* fontID, const char* fileName) {
   cairo_font_face_t* face = LoadFontFile(ResourcePath(mResourceFolder, fileName));
   if (!face) return false;
   mFonts.emplace(key, face);
+  if (!mFirstFont) mFirstFont = face;
   return true;
 }
 
 cairo_font_face_t* IGraphics::FindFont(const char* fontID) const {
   if (auto it = mFonts.find(fontID); it != mFonts.end()) return it->second;
   if (auto it = mFonts.find(DEFAULT_FONT); it != mFonts.end()) return it->second;
-  return nullptr;
+  // Text in some face reads better than no text at all.
+  return mFirstFont;
 }
 
 ISVG IGraphics::LoadSVG(const char* fileName, const char* units, float dpi) {
@@ -756,6 +758,12 @@ bool IGraphics::LayoutText(const IText& text, const char* str, const IRECT& boun
   cairo_set_font_size(mCR, text.mSize);
   cairo_font_extents_t font;
   cairo_font_extents(mCR, &font);
+  // A text style's size is the height of the font's line box, ascent plus descent, not its em square:
+  // a text then fits a rectangle as tall as its size, whatever the face's proportions.
+  if (font.ascent + font.descent > 0.0) {
+    cairo_set_font_size(mCR, text.mSize * text.mSize / (font.ascent + font.descent));
+    cairo_font_extents(mCR, &font);
+  }
   cairo_text_extents_t extents;
   cairo_text_extents(mCR, str, &extents);
 

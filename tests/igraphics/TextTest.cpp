@@ -58,7 +58,7 @@ TEST(Text, BoxesAreAlignedInTheirRectangleAndTheInkLiesInTheBox) {
           "align " + std::to_string(int(align)) + ", valign " + std::to_string(int(valign));
 
       EXPECT_FLOAT_EQ(box.W(), width) << where;
-      EXPECT_GT(box.H(), 24.f) << where << ": ascent plus descent of the face";
+      EXPECT_NEAR(box.H(), 24.f, 1e-3f) << where << ": the size is the face's ascent plus descent";
       auto horizontal = [align](const IRECT& x) {
         return align == EAlign::Near ? x.L : align == EAlign::Center ? x.MW() : x.R;
       };
@@ -103,11 +103,17 @@ TEST(Text, MeasuresGrowWithTheSizeAndDoNotDependOnTheScale) {
   EXPECT_EQ(scaled, small);
 }
 
-TEST(Text, AnUnknownFontIdDrawsInTheDefaultFont) {
+TEST(Text, AnUnknownFontIdDrawsInTheDefaultFontOrAnotherLoadedFace) {
   Fonts known, unknown;
   IRECT a, b;
   EXPECT_FLOAT_EQ(unknown.g().MeasureText(IText(20.f, COLOR_BLACK, "Nope"), "abc", b),
                   known.g().MeasureText(IText(20.f), "abc", a));
+  TestContext other;  // without the default font, another loaded face stands in
+  ASSERT_TRUE(other.g().LoadFont("Abel-Regular", "Abel-Regular.ttf"));
+  other.DrawOnWhite([](IGraphics& g) {
+    g.DrawText(IText(20.f, COLOR_BLACK, "Nope"), "abc", {0, 0, 200, 100});
+  });
+  EXPECT_FALSE(InkBox(other.g()).Empty());
   TestContext none;  // nothing loaded: nothing drawn
   none.DrawOnWhite([](IGraphics& g) { g.DrawText(IText(20.f), "abc", {0, 0, 200, 100}); });
   EXPECT_TRUE(InkBox(none.g()).Empty());
