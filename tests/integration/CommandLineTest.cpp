@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include "tests/integration/BundleFixture.h"
 #include "tools/vistrel-host/HexDump.h"
+#include "tools/vistrel-host/WindowPicture.h"
 
 extern char** environ;
 
@@ -318,6 +320,56 @@ TEST_F(CommandLine, StateSavesShowsAndLoadsThePlugInsChunk) {
   const Outcome loaded = run({"state", "load", path("other.state"), "--bundle", bundle});
   ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
   EXPECT_NE(loaded.out.find(host::hexDump(other)), std::string::npos) << loaded.out;
+}
+
+// ---- The demo ----
+
+TEST_F(CommandLine, DemoPlaysAFileBitExactAndLeavesAPictureOfEveryView) {
+  // A second and a half of a 16-bit stereo file at 48 kHz: no built-in signal, a rate of its own.
+  SF_INFO info{0, 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0};
+  SNDFILE* file = sf_open(path("in.wav").c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  std::vector<short> samples;
+  for (int i = 0; i < 72000; ++i) {
+    samples.push_back(static_cast<short>(12000 * std::sin(i * 2 * M_PI * 120 / 48000)));
+    samples.push_back(static_cast<short>((i / 4800) % 2 ? 20000 * std::sin(i * 2 * M_PI * 480 / 48000) : 0));
+  }
+  sf_writef_short(file, samples.data(), 72000);
+  sf_close(file);
+
+  // Without DISPLAY as on a bare machine; the demo's own Xvfb keeps it apart from other window tests.
+  const Outcome result = run(
+      {"demo", "--in", path("in.wav"), "--out", path("pictures"), "--bundle", test::builtBundle()}, "", true);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string lastLine = result.out.substr(result.out.rfind("verdict:"));
+  EXPECT_EQ(lastLine.rfind("verdict: PASS: ", 0), 0u) << result.out;
+  EXPECT_NE(lastLine.find("came back bit-identical at 32 bits"), std::string::npos) << lastLine;
+  EXPECT_NE(result.out.find("pictures: " + path("pictures")), std::string::npos) << result.out;
+
+  struct Expected {
+    const char* file;
+    int width, height;
+  };
+  const Expected pictures[] = {
+      {"envelope.png", 832, 464},    {"frozen.png", 832, 464},     {"about.png", 832, 464},
+      {"waveform.png", 832, 464},    {"theme-blue.png", 832, 464}, {"theme-orange.png", 832, 464},
+      {"theme-green.png", 832, 464}, {"theme-pink.png", 832, 464}, {"scale-150.png", 1248, 696}};
+  std::vector<std::vector<std::uint32_t>> themes;
+  for (const Expected& e : pictures) {
+    SCOPED_TRACE(e.file);
+    const fs::path picture = dir / "pictures" / e.file;
+    ASSERT_TRUE(fs::exists(picture));
+    const host::WindowPixels pixels = host::readPNG(picture);
+    EXPECT_EQ(pixels.width, e.width);
+    EXPECT_EQ(pixels.height, e.height);
+    EXPECT_GE(pixels.distinctColours(), 64) << "blank";
+    // The title bar shows no signal, so its colours differ between themes and nothing else.
+    if (std::string(e.file).rfind("theme-", 0) == 0)
+      themes.emplace_back(pixels.rgb.begin(), pixels.rgb.begin() + 40 * pixels.width);
+  }
+  for (std::size_t a = 0; a < themes.size(); ++a)
+    for (std::size_t b = a + 1; b < themes.size(); ++b)
+      EXPECT_NE(themes[a], themes[b]) << "the title bars of themes " << a << " and " << b << " are alike";
 }
 
 }  // namespace
