@@ -33,6 +33,7 @@ constexpr double kCheckColumn = 22.0;
 constexpr double kRightPadding = 14.0;
 constexpr double kVerticalPadding = 4.0;
 constexpr double kMinWidth = 80.0;
+constexpr const char* kDefaultFontFile = "Roboto-Regular.ttf";
 // A release this far (pixels) from where the menu opened ends a press-drag-release choice.
 constexpr int kDragDistance = 4;
 // A grab another client holds may be let go shortly; the menu waits this long for it, then gives up.
@@ -105,7 +106,10 @@ MenuSession::~MenuSession() {
 }
 
 void MenuSession::SetFont(cairo_t* cr) const {
-  if (cairo_font_face_t* face = mGraphics.GetFontFace(DEFAULT_FONT)) {
+  // The editor's default face; an editor that never loaded it finds it among its resources.
+  cairo_font_face_t* face = mGraphics.GetFontFace(DEFAULT_FONT);
+  if (!face && mGraphics.LoadFont(DEFAULT_FONT, kDefaultFontFile)) face = mGraphics.GetFontFace(DEFAULT_FONT);
+  if (face) {
     cairo_set_font_face(cr, face);
   } else {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
