@@ -8,13 +8,17 @@ IGEditorDelegate::IGEditorDelegate() = default;
 
 IGEditorDelegate::~IGEditorDelegate() = default;
 
-IGraphics* IGEditorDelegate::OpenUI() {
+IGraphics* IGEditorDelegate::OpenUI(const std::function<bool(IGraphics& graphics)>& attachWindow) {
   std::lock_guard<std::recursive_mutex> lock(mUILock);
   if (mGraphics) return mGraphics.get();
   if (!mMakeGraphicsFunc) return nullptr;
   mGraphics.reset(mMakeGraphicsFunc());
   if (!mGraphics) return nullptr;
   if (mEditorWidth > 0 && mEditorHeight > 0) mGraphics->Resize(mEditorWidth, mEditorHeight, mEditorScale);
+  if (attachWindow && !attachWindow(*mGraphics)) {
+    mGraphics.reset();
+    return nullptr;
+  }
   if (mLayoutFunc) mLayoutFunc(mGraphics.get());
   OnUIOpen();
   return mGraphics.get();

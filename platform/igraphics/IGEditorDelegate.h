@@ -37,9 +37,10 @@ class IGEditorDelegate {
   // The graphics context, non-null exactly while the editor window exists. [main thread]
   IGraphics* GetUI() const { return mGraphics.get(); }
   // Opens the editor under the UI lock: when no context exists, makes one, re-applies the size and scale
-  // the editor last had, runs the layout function and then OnUIOpen. Returns the context (null without a
-  // make-graphics function). [main thread]
-  IGraphics* OpenUI();
+  // the editor last had, shows it in its native window (attachWindow, when given: false ends the opening
+  // and deletes the context again), runs the layout function and then OnUIOpen. Returns the context (null
+  // without a make-graphics function or a window). [main thread]
+  IGraphics* OpenUI(const std::function<bool(IGraphics& graphics)>& attachWindow = nullptr);
   // Closes the editor under the UI lock: OnUIClose, then the context and all its controls are deleted; the
   // size and scale are kept. [main thread]
   void CloseUI();

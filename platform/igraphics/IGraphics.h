@@ -108,6 +108,9 @@ class IGraphics {
   // Loads an SVG file of the resource folder through librsvg; its size is taken in `units` ("px", "pt",
   // "pc", "mm", "cm" or "in"; anything else counts as "px") at `dpi`. An invalid ISVG when it fails.
   ISVG LoadSVG(const char* fileName, const char* units = "px", float dpi = 72.f);
+  // The cairo face loaded as fontID, else the one loaded as DEFAULT_FONT, else null: for what the window
+  // system draws itself (menus) in the editor's fonts.
+  _cairo_font_face* GetFontFace(const char* fontID) const { return FindFont(fontID); }
 
   // ---- Input from the window system, in design units; each takes the UI lock [main thread] ---------
 

@@ -5,10 +5,28 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/igraphics/X11PopupMenu.h"
+#include "platform/igraphics/X11Window.h"
+
 namespace iplug::igraphics {
 
 IGraphicsLinux::IGraphicsLinux(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : IGraphics(dlg, w, h, fps, scale) {}
+
+IGraphicsLinux::~IGraphicsLinux() { CloseWindow(); }
+
+X11Window* IGraphicsLinux::OpenWindow(unsigned long parent, bool allowSharedMemory) {
+  CloseWindow();
+  mWindow = X11Window::Open(*this, parent, allowSharedMemory);
+  if (mWindow) SetPopupMenuPresenter(std::make_unique<X11PopupMenu>(*mWindow));
+  return mWindow.get();
+}
+
+void IGraphicsLinux::CloseWindow() {
+  if (!mWindow) return;
+  SetPopupMenuPresenter(nullptr);
+  mWindow.reset();
+}
 
 bool IGraphicsLinux::WritePNG(const char* path) const {
   if (!path) return false;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/iplug/IPlugVST3View.h"
 #include "platform/vst3/QueryInterface.h"
 #include "platform/vst3/StringCopy.h"
 
@@ -421,8 +422,18 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) {
   return kResultTrue;
 }
 
-IPlugView* IPlugVST3::createView(FIDString) {
-  return nullptr;
-}  // the editor view comes with the graphics layer
+IPlugView* IPlugVST3::createView(FIDString name) {
+  if (!mConfig.plugHasUI || name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
+  try {
+    return new IPlugVST3View(*this);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void IPlugVST3::ResizeHostWindow(int widthPixels, int heightPixels) {
+  std::lock_guard lock(GetUILock());
+  if (mView != nullptr) mView->ResizeFromEditor(widthPixels, heightPixels);
+}
 
 }  // namespace iplug

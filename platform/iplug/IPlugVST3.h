@@ -24,6 +24,8 @@
 
 namespace iplug {
 
+class IPlugVST3View;
+
 class IPlugVST3 : public Steinberg::Vst::IComponent,
                   public Steinberg::Vst::IAudioProcessor,
                   public Steinberg::Vst::IProcessContextRequirements,
@@ -143,9 +145,17 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id,
                                         Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+  // "editor" (when the configuration has a user interface): a new IPlugVST3View with one reference for
+  // the caller; anything else: null. [main thread]
   Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
 
+ protected:
+  // The editor's window asks for a new size: the attached view takes it to the host. [main thread]
+  void ResizeHostWindow(int widthPixels, int heightPixels) override;
+
  private:
+  friend class IPlugVST3View;
+
   static constexpr int kChannels = 2;
 
   void readParameterChanges(Steinberg::Vst::IParameterChanges* changes);
@@ -156,6 +166,7 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   const Config mConfig;
   Steinberg::RefCount mRefs;
   std::function<void()> mPendingUIRefresh;  // guarded by the UI lock
+  IPlugVST3View* mView = nullptr;           // the view the editor is open in; guarded by the UI lock
 
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
   std::atomic<double> mSampleRate{44100.0};

@@ -22,8 +22,8 @@ class RecordingPlugin : public iplug::IPlugVST3 {
  public:
   static constexpr char kTag[4] = {'R', 'e', 'c', '1'};
 
-  explicit RecordingPlugin(bool* destroyed = nullptr)
-      : iplug::IPlugVST3(iplug::InstanceInfo{}, recordingConfig()), destroyed(destroyed) {}
+  explicit RecordingPlugin(bool* destroyed = nullptr, const iplug::Config& config = recordingConfig())
+      : iplug::IPlugVST3(iplug::InstanceInfo{}, config), destroyed(destroyed) {}
   ~RecordingPlugin() override {
     if (destroyed != nullptr) *destroyed = true;
   }
