@@ -70,14 +70,15 @@ constexpr float kScaleFactors[] = {0.70f, 0.85f, 1.00f, 1.15f, 1.30f, 1.50f};
 
 // One thing the demo does in an open window.
 struct Step {
-  enum Kind { wait, click, drag, picture } kind;
-  std::chrono::milliseconds time{};  // wait
+  enum Kind { wait, cue, click, drag, picture } kind;
+  std::chrono::milliseconds time{};  // wait; cue: the point of the built-in signal to wait for
   Point at{}, to{};                  // click, drag (design units)
   const char* file = nullptr;        // picture
   const char* caption = nullptr;
 };
 
 Step waitFor(std::chrono::milliseconds time) { return {Step::wait, time}; }
+Step cueAt(std::chrono::milliseconds time) { return {Step::cue, time}; }
 Step clickAt(Point at) { return {Step::click, {}, at}; }
 Step dragFrom(Point at, Point to) { return {Step::drag, {}, at, to}; }
 Step picture(const char* file, const char* caption) { return {Step::picture, {}, {}, {}, file, caption}; }
@@ -93,16 +94,20 @@ constexpr auto kSettle = 600ms;
 constexpr auto kPause = 250ms;
 
 std::vector<Session> demoSessions() {
-  // Freeze at once leaves the newest columns in view; the scroll handle then sits at the right end
-  // and is half the slider wide (two of the four seconds): grab its middle and pull it left.
+  // Frozen, the scroll handle is half the slider wide (two of the four seconds of history) and sits
+  // at the right end: grab its middle and pull it three quarters of the way back.
   const Point handle{kDesignWidth * 0.75, kScrollSliderY};
-  const Point back{kDesignWidth * 0.35, kScrollSliderY};
+  const Point back{kDesignWidth * 0.375, kScrollSliderY};
   std::vector<Session> sessions;
-  sessions.push_back({Look{},
-                      {waitFor(kSettle), picture("envelope.png", "envelope mode, the burst scrolling by"),
-                       clickAt(kFreezeButton), waitFor(kPause), dragFrom(handle, back), waitFor(kPause),
-                       picture("frozen.png", "frozen and scrolled back"), clickAt(kFreezeButton),
-                       clickAt(kLogo), waitFor(kPause), picture("about.png", "the about box")}});
+  // With the built-in signal the views wait for cues in its loop: the burst (2.0 to 2.5 s) has just
+  // passed the middle of the live view at 3.2 s; at 0.75 s of the next loop it has left the live view,
+  // and frozen there and scrolled back it sits in the middle of the view.
+  sessions.push_back(
+      {Look{},
+       {waitFor(kSettle), cueAt(3200ms), picture("envelope.png", "envelope mode, the burst scrolling by"),
+        cueAt(750ms), clickAt(kFreezeButton), waitFor(kPause), dragFrom(handle, back), waitFor(kPause),
+        picture("frozen.png", "frozen and scrolled back"), clickAt(kFreezeButton), clickAt(kLogo),
+        waitFor(kPause), picture("about.png", "the about box")}});
   Look waveform;
   waveform.mode = 0;
   waveform.waveformModeDuration = 0.1;  // 50 ms: five periods of the left sine
@@ -178,8 +183,9 @@ struct Outcome {
 };
 
 // Plays one session's steps in an open window. Returns false when the user interrupted.
-bool playSession(const Session& session, EditorSession& editor, PointerInput& pointer, const fs::path& folder,
-                 int& number, int total, Outcome& outcome, std::ostream& out) {
+bool playSession(const Session& session, EditorSession& editor, PointerInput& pointer,
+                 const SignalPlayer& player, bool builtIn, const fs::path& folder, int& number, int total,
+                 Outcome& outcome, std::ostream& out) {
   const double scale = kScaleFactors[session.look.scale];
   const auto place = [&](Point p) {
     pointer.moveTo(editor.window(), static_cast<int>(p.x * scale), static_cast<int>(p.y * scale));
@@ -190,6 +196,18 @@ bool playSession(const Session& session, EditorSession& editor, PointerInput& po
       case Step::wait:
         editor.run(step.time);
         break;
+      case Step::cue: {
+        // A file has no burst to wait for. The loop is played without a gap, so the frames played so
+        // far tell where in it the audio thread is.
+        if (!builtIn) break;
+        const StereoSignal& signal = player.signal();
+        const auto loop = static_cast<std::int64_t>(signal.frames());
+        const std::int64_t cue = static_cast<std::int64_t>(step.time.count()) * signal.sampleRate / 1000;
+        const std::int64_t now = player.framesPlayed();
+        const std::int64_t due = now + ((cue - now % loop) % loop + loop) % loop;
+        while (player.framesPlayed() < due && !interrupted.load() && !editor.closed()) editor.run(10ms);
+        break;
+      }
       case Step::click:
         place(step.at);
         editor.run(30ms);
@@ -279,7 +297,8 @@ bool runDemo(const DemoOptions& options, std::ostream& out) {
         throw HostError("the plug-in refused the demo's state");
       }
       EditorSession editor(*plugin, "Vistrel demo");
-      if (!playSession(session, editor, pointer, folder, number, total, outcome, out)) {
+      if (!playSession(session, editor, pointer, *player, !options.input, folder, number, total, outcome,
+                       out)) {
         completed = false;
         break;
       }

@@ -42,7 +42,7 @@ void allocate(Buffers& buffers) {
 }  // namespace
 
 SignalPlayer::SignalPlayer(PluginInstance& plugin, const StereoSignal& signal)
-    : plugin(plugin), signal(signal), wide(!signal.fitsInFloat()) {
+    : plugin(plugin), source(signal), wide(!signal.fitsInFloat()) {
   if (signal.frames() == 0) throw HostError(signal.name + " holds no audio");
   if (wide) {
     allocate(wideBuffers);
@@ -65,9 +65,9 @@ SignalPlayer::~SignalPlayer() {
 template <class Sample>
 void SignalPlayer::playBlockOf(Buffers<Sample>& buffers) {
   // A block never straddles the loop point, so a short last block is played as it is.
-  const auto frames = static_cast<int>(std::min<std::size_t>(kBlockFrames, signal.frames() - position));
+  const auto frames = static_cast<int>(std::min<std::size_t>(kBlockFrames, source.frames() - position));
   for (int c = 0; c < PluginInstance::kChannels; ++c) {
-    const double* from = signal.channels[c].data() + position;
+    const double* from = source.channels[c].data() + position;
     std::transform(from, from + frames, buffers.in[c].begin(),
                    [](double s) { return static_cast<Sample>(s); });
   }
@@ -82,7 +82,7 @@ void SignalPlayer::playBlockOf(Buffers<Sample>& buffers) {
       differs.store(true, std::memory_order_release);
     }
   }
-  position = (position + static_cast<std::size_t>(frames)) % signal.frames();
+  position = (position + static_cast<std::size_t>(frames)) % source.frames();
   played.fetch_add(frames, std::memory_order_acq_rel);
 }
 
@@ -127,7 +127,7 @@ void SignalPlayer::runRealTime() {
     const auto before = framesPlayed();
     playBlock();
     due += std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(framesPlayed() - before) / signal.sampleRate));
+        std::chrono::duration<double>(static_cast<double>(framesPlayed() - before) / source.sampleRate));
     // A stall (a loaded machine) is not made up for in a rush: the clock starts again from now.
     const auto now = Clock::now();
     if (now - due > std::chrono::milliseconds(100)) due = now;

@@ -56,6 +56,7 @@ class SignalPlayer {
   // The first process call that failed, as the interface names its result (kResultOk if none). [main thread]
   Steinberg::tresult failure() const { return failed.load(std::memory_order_acquire); }
   bool sixtyFourBit() const { return wide; }
+  const StereoSignal& signal() const { return source; }
 
  private:
   template <class Sample>
@@ -70,7 +71,7 @@ class SignalPlayer {
   void runRealTime();
 
   PluginInstance& plugin;
-  const StereoSignal& signal;
+  const StereoSignal& source;
   const bool wide;
   Buffers<float> narrowBuffers;
   Buffers<double> wideBuffers;
