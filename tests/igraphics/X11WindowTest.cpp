@@ -356,6 +356,7 @@ TEST_F(X11Window, PopupMenuRunsModallyWhileTheEditorGoesOn) {
     int drawsAtChoice = -1;
     Geometry shown;
     bool found = false;
+    bool menuWent = false;
     std::thread user([&] {
       X11Input in;
       found = in.FindMenu(shown);
@@ -369,6 +370,7 @@ TEST_F(X11Window, PopupMenuRunsModallyWhileTheEditorGoesOn) {
         return std::pair{shown.x + shown.w / 2, shown.y + 6 + i * rowHeight + rowHeight / 2};
       };
       c.act(in, shown, item);
+      menuWent = in.ExpectMenuGone();
     });
     input.MoveTo(ScreenX(15), ScreenY(15));
     input.Press();  // released by the user thread or never: the menu takes the pointer
@@ -376,6 +378,7 @@ TEST_F(X11Window, PopupMenuRunsModallyWhileTheEditorGoesOn) {
     user.join();
     input.Release();
     ASSERT_TRUE(found) << "no menu appeared";
+    EXPECT_TRUE(menuWent);
     EXPECT_EQ(opener->log, c.expected);
     EXPECT_GT(drawsAtChoice, drawsWhenShown) << "frames stopped while the menu was open";
     // The menu sat below the click point (15, 15 pixels of the window).

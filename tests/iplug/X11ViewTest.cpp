@@ -277,6 +277,7 @@ TEST_F(X11View, APendingRefreshRunsBeforeTheFrameAndNotWhileAMenuIsOpen) {
     std::this_thread::sleep_for(100ms);
     drawsLater = ticker->draws;
     in.Click(g.x + g.w / 2, g.y + g.h - 8);  // the last item
+    in.ExpectMenuGone();
   });
   input.Click(kHostX + 20, kHostY + 20);
   frame->RunUntil([&] { return !order.empty(); });

@@ -80,6 +80,23 @@ class X11Input {
     Geometry g;
     return FindMenu(g, std::chrono::milliseconds(0));
   }
+  // Waits for the menu to go; one still shown after `timeout` is dismissed (Escape, then a click far
+  // away), so that a test that failed to end it fails instead of waiting for good. Returns whether it
+  // went by itself.
+  bool ExpectMenuGone(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (MenuShown()) {
+      if (std::chrono::steady_clock::now() >= end) {
+        Key(XK_Escape, true);
+        Key(XK_Escape, false);
+        Click(DisplayWidth(display, DefaultScreen(display)) - 1,
+              DisplayHeight(display, DefaultScreen(display)) - 1);
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 
   Display* display;
   bool ok = false;
