@@ -448,6 +448,11 @@ bool IGraphics::ProcessFrame() {
       cairo_scale(mCR, s, s);
     };
     enterArea();
+    // Restores whichever context is current when the area ends, also when a control's Draw throws.
+    struct AreaEnd {
+      cairo_t*& cr;
+      ~AreaEnd() { cairo_restore(cr); }
+    } areaEnd{mCR};
     for (size_t i = 0; i < mControls.size(); ++i) {
       IControl* c = mControls[i].get();
       if (c->IsHidden() || !Meets(c->GetRECT(), designArea)) continue;
@@ -464,7 +469,6 @@ bool IGraphics::ProcessFrame() {
         enterArea();
       }
     }
-    cairo_restore(mCR);
   }
   cairo_new_path(mCR);
   cairo_surface_flush(mSurface);
