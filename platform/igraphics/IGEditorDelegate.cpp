@@ -1,7 +1,5 @@
 #include "platform/igraphics/IGEditorDelegate.h"
 
-#include <cmath>
-
 #include "platform/igraphics/IGraphics.h"
 
 namespace iplug::igraphics {
@@ -33,8 +31,7 @@ void IGEditorDelegate::EditorResizeFromUI(int width, int height, float scale) {
   mEditorWidth = width;
   mEditorHeight = height;
   mEditorScale = scale;
-  ResizeHostWindow(static_cast<int>(std::lround(width * static_cast<double>(scale))),
-                   static_cast<int>(std::lround(height * static_cast<double>(scale))));
+  ResizeHostWindow(IGraphics::PixelSize(width, scale), IGraphics::PixelSize(height, scale));
 }
 
 void IGEditorDelegate::ResizeHostWindow(int, int) {}

@@ -50,7 +50,7 @@ class IGEditorDelegate {
   const EditorSizeLimits& GetEditorSizeLimits() const { return mLimits; }
 
   // Called by IGraphics::Resize when the design size or scale changed: keeps them for the next opening and
-  // asks the host for a window of their product (ResizeHostWindow). [main thread]
+  // asks the host for a window of their product in whole pixels (ResizeHostWindow). [main thread]
   void EditorResizeFromUI(int width, int height, float scale);
   // The size and scale the editor last had (0 × 0 at 1.0 before the first resize).
   int GetEditorWidth() const { return mEditorWidth; }

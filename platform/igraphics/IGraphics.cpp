@@ -130,12 +130,9 @@ IGraphics::~IGraphics() {
   DestroyImage();
 }
 
-int IGraphics::WindowWidth() const {
-  return std::max(1, static_cast<int>(std::lround(mWidth * static_cast<double>(mScale))));
-}
-
-int IGraphics::WindowHeight() const {
-  return std::max(1, static_cast<int>(std::lround(mHeight * static_cast<double>(mScale))));
+int IGraphics::PixelSize(int designSize, float scale) {
+  // The margin keeps a product that float rounding puts just below a whole number (1000 × 0.7) whole.
+  return std::max(1, static_cast<int>(std::floor(designSize * static_cast<double>(scale) + 1e-4)));
 }
 
 void IGraphics::CreateImage() {
@@ -420,7 +417,10 @@ bool IGraphics::ProcessFrame() {
   const float s = mScale;
   const IRECT image(0.f, 0.f, static_cast<float>(WindowWidth()), static_cast<float>(WindowHeight()));
   for (const auto& c : mControls) {
-    if (!c->IsDirty()) continue;
+    // The flag counts as well: a control whose IsDirty ignores it (one that is dirty while visible, say)
+    // still has its area redrawn when hiding it marked it.
+    const bool dirty = c->IsDirty();
+    if (!dirty && !c->mDirty) continue;
     c->ClearDirty();
     const IRECT grown = c->GetRECT().GetPadded(kDirtyGrowth);
     const IRECT pixels = IRECT(std::floor(grown.L * s), std::floor(grown.T * s), std::ceil(grown.R * s),

@@ -49,9 +49,10 @@ class IGraphics {
   IRECT GetBounds() const { return {0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)}; }
   float GetDrawScale() const { return mScale; }
   int FPS() const { return mFPS; }
-  // The image in pixels: design size × scale, rounded to the nearest pixel.
-  int WindowWidth() const;
-  int WindowHeight() const;
+  // The image in pixels: design size × scale, rounded down so that the design covers every pixel.
+  int WindowWidth() const { return PixelSize(mWidth, mScale); }
+  int WindowHeight() const { return PixelSize(mHeight, mScale); }
+  static int PixelSize(int designSize, float scale);
 
   // ---- Controls -------------------------------------------------------------------------------------
 
@@ -128,9 +129,9 @@ class IGraphics {
 
   // ---- Frame ----------------------------------------------------------------------------------------
 
-  // One frame: asks every control IsDirty (clearing the flag of those that are); each dirty control's
-  // mRECT grown by 0.75 is an area, and every visible control that meets an area is drawn there in list
-  // order, clipped to the area rounded outward to whole pixels. Returns whether anything was drawn.
+  // One frame: asks every control IsDirty (a set dirty flag counts too; flags are cleared). Each dirty
+  // control's mRECT grown by 0.75 and rounded outward to whole pixels is an area; every visible control
+  // that meets an area is drawn there in list order, clipped to it. Returns whether anything was drawn.
   // Takes the UI lock. [main thread]
   bool ProcessFrame();
   // The pixel areas the last ProcessFrame drew (for a window that copies only what changed).

@@ -1,5 +1,5 @@
 // Sizes, offsets and constant values that hosts compiled against the real interface rely on, as the
-// binary-interface fact sheet gives them for x86_64 Linux.
+// VST3 binary interface fixes them for x86_64 Linux.
 
 #include <cstddef>
 

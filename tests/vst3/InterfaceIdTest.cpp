@@ -1,4 +1,4 @@
-// Every declared identifier against the 16 bytes the fact sheet lists for Linux (each word most
+// Every declared identifier against the 16 bytes hosts use on Linux (each word most
 // significant byte first). A wrong byte here makes every host's queryInterface miss.
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ std::string hexBytes(const char* bytes) {
 struct IdCase {
   const char* name;
   const char* declared;
-  const char* sheet;
+  const char* expected;
 };
 
 const IdCase kIds[] = {
@@ -61,8 +61,8 @@ const IdCase kIds[] = {
     {"IParamValueQueue", Vst::IParamValueQueue::iid, "01 26 3A 18 ED 07 4F 6F 98 C9 D3 56 46 86 F9 BA"},
 };
 
-TEST(InterfaceId, EveryDeclaredIdHasTheSheetsLinuxBytes) {
-  for (const IdCase& c : kIds) EXPECT_EQ(hexBytes(c.declared), c.sheet) << c.name;
+TEST(InterfaceId, EveryDeclaredIdHasItsLinuxBytes) {
+  for (const IdCase& c : kIds) EXPECT_EQ(hexBytes(c.declared), c.expected) << c.name;
 }
 
 TEST(InterfaceId, UidEqualComparesAllSixteenBytesPastZeros) {

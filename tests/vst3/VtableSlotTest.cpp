@@ -1,7 +1,7 @@
-// Vtable slots against the fact sheet. Under the Itanium ABI a pointer to a virtual member holds
-// 1 + the byte offset of its slot, which gives the slot the compiler assigned to each declared
-// method; a raw call through the vtable then shows that one object implementing both the component
-// and the controller keeps their two state pairs apart.
+// Vtable slots against the interface as hosts are compiled with it. Under the Itanium ABI a
+// pointer to a virtual member holds 1 + the byte offset of its slot, which gives the slot the
+// compiler assigned to each declared method; a raw call through the vtable then shows that one
+// object implementing both the component and the controller keeps their two state pairs apart.
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,13 @@ std::ptrdiff_t slotOf(MemberFunction member) {
 struct SlotCase {
   const char* method;
   std::ptrdiff_t declared;
-  std::ptrdiff_t sheet;
+  std::ptrdiff_t expected;
 };
 
 #define SLOT(Interface, method, n) \
   { #Interface "::" #method, slotOf(&Interface::method), n }
 
-TEST(VtableSlot, EveryDeclaredMethodSitsAtTheSheetsSlot) {
+TEST(VtableSlot, EveryDeclaredMethodSitsAtItsSlotInTheInterface) {
   const SlotCase cases[] = {
       SLOT(FUnknown, queryInterface, 0),
       SLOT(FUnknown, addRef, 1),
@@ -131,7 +131,7 @@ TEST(VtableSlot, EveryDeclaredMethodSitsAtTheSheetsSlot) {
       SLOT(IParamValueQueue, getPoint, 5),
       SLOT(IParamValueQueue, addPoint, 6),
   };
-  for (const SlotCase& c : cases) EXPECT_EQ(c.declared, c.sheet) << c.method;
+  for (const SlotCase& c : cases) EXPECT_EQ(c.declared, c.expected) << c.method;
 }
 
 #undef SLOT
