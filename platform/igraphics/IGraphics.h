@@ -78,7 +78,7 @@ class IGraphics {
   // the scale clamped so that the window also stays within them; a scale that is not a positive number
   // keeps the current one). When anything changed: the image is rebuilt, the delegate tells the host
   // window, every control gets OnResize (and OnRescale when the scale changed) and SetDirty(false).
-  // [main thread]
+  // Not from a control's Draw, which draws into the image being replaced. [main thread]
   void Resize(int w, int h, float scale);
 
   // ---- Menus and links ------------------------------------------------------------------------------
@@ -201,6 +201,8 @@ class IGraphics {
   _cairo_font_face* FindFont(const char* fontID) const;
   bool LayoutText(const IText& text, const char* str, const IRECT& bounds, TextLayout& layout) const;
   void SetSource(const IPattern& pattern, const IBlend* pBlend);
+  bool FillFromCache(const IPattern& pattern, const IFillOptions& options, float weight);
+  void ClearFillCache();
 
   IGEditorDelegate& mDelegate;
   int mWidth;
@@ -224,6 +226,19 @@ class IGraphics {
 
   std::string mResourceFolder;
   std::unordered_map<std::string, _cairo_font_face*> mFonts;
+
+  // Shapes filled with a radial gradient, kept as images at the current scale: filling with a gradient
+  // costs cairo several times a plain fill, and the controls keep drawing the same few glows.
+  struct CachedFill {
+    std::vector<double> path;
+    IPattern pattern;
+    float weight;
+    EFillRule rule;
+    _cairo_surface* image;
+    int x;
+    int y;
+  };
+  std::vector<CachedFill> mFillCache;
 };
 
 }  // namespace iplug::igraphics
