@@ -16,6 +16,8 @@ namespace qf::Vistrel {
 // The maker and plug-in codes, in the configuration and in the class id.
 inline constexpr std::uint32_t makerCode = iplug::fourCharCode("Qlfn");
 inline constexpr std::uint32_t pluginCode = iplug::fourCharCode("Vstl");
+// The version the class factory reports and the about box shows.
+inline constexpr char versionText[] = "1.0.0";
 
 class Vistrel : public iplug::IPlugVST3 {
  public:

@@ -49,7 +49,7 @@ Steinberg::PClassInfo2 makeClassInfo() {
   info.classFlags = Steinberg::Vst::kSimpleModeSupported;
   Steinberg::copyToChar8(info.subCategories, "Fx");
   Steinberg::copyToChar8(info.vendor, "");
-  Steinberg::copyToChar8(info.version, "1.0.0");
+  Steinberg::copyToChar8(info.version, versionText);
   Steinberg::copyToChar8(info.sdkVersion, "VST 3.6.13");
   return info;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The editor's own constants, made from the house design: the control-group names, the styles of the
-// grids, the meter, the switches and the selectors, the starting colour set and the table of themes.
-// Compile-time data like the design itself, readable from any thread.
+// grids, the meter, the switches and the selectors, the starting colour set and the table of themes; the
+// zoom knob's default position, defaultGain, comes with the settings record it belongs to. Compile-time
+// data like the design itself, readable from any thread.
 
 #include <array>
 
+#include "core/Settings.h"
 #include "design/Design.h"
 
 namespace qf::Vistrel {

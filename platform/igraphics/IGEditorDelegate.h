@@ -13,11 +13,13 @@ namespace iplug::igraphics {
 
 class IGraphics;
 
+// In pixels of the window as well as design units (Resize keeps both within them). The defaults only keep
+// the image to a size cairo can hold.
 struct EditorSizeLimits {
   int minWidth = 1;
-  int maxWidth = 1 << 16;
+  int maxWidth = 8192;
   int minHeight = 1;
-  int maxHeight = 1 << 16;
+  int maxHeight = 8192;
 };
 
 class IGEditorDelegate {

@@ -11,7 +11,12 @@
 #include "platform/igraphics/FontFaces.h"
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/igraphics/IPanelControl.h"
+// The thin-stroke rasteriser, or its stand-in until the rasteriser is in the tree.
+#if __has_include("platform/igraphics/ThinStroke.h")
+#include "platform/igraphics/ThinStroke.h"
+#else
 #include "platform/igraphics/ThinStrokeStandIn.h"
+#endif
 
 namespace iplug::igraphics {
 
@@ -127,6 +132,7 @@ IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
 
 IGraphics::~IGraphics() {
   mControls.clear();
+  ClearFillCache();
   DestroyImage();
 }
 
@@ -237,6 +243,7 @@ void IGraphics::Resize(int w, int h, float scale) {
   mWidth = w;
   mHeight = h;
   mScale = scale;
+  ClearFillCache();
   DestroyImage();
   CreateImage();
   if (mBackground) {
@@ -300,13 +307,15 @@ bool IGraphics::LoadFont(const char* fontID, const char* fileName) {
   cairo_font_face_t* face = LoadFontFile(ResourcePath(mResourceFolder, fileName));
   if (!face) return false;
   mFonts.emplace(key, face);
+  if (!mFirstFont) mFirstFont = face;
   return true;
 }
 
 cairo_font_face_t* IGraphics::FindFont(const char* fontID) const {
   if (auto it = mFonts.find(fontID); it != mFonts.end()) return it->second;
   if (auto it = mFonts.find(DEFAULT_FONT); it != mFonts.end()) return it->second;
-  return nullptr;
+  // Text in some face reads better than no text at all.
+  return mFirstFont;
 }
 
 ISVG IGraphics::LoadSVG(const char* fileName, const char* units, float dpi) {
@@ -435,26 +444,37 @@ bool IGraphics::ProcessFrame() {
   }
   if (mFrameAreas.empty()) return false;
 
-  // A degenerate value handed to cairo (a singular matrix, say) leaves its context unusable for good.
-  if (cairo_status(mCR) != CAIRO_STATUS_SUCCESS) {
-    cairo_destroy(mCR);
-    CreateContext();
-  }
-
   for (const IRECT& area : mFrameAreas) {
     const IRECT designArea = area.GetScaled(1.f / s);
-    CairoSave save(mCR);
-    cairo_identity_matrix(mCR);
-    cairo_new_path(mCR);
-    cairo_rectangle(mCR, area.L, area.T, area.W(), area.H());
-    cairo_clip(mCR);
-    cairo_scale(mCR, s, s);
+    auto enterArea = [&] {
+      cairo_save(mCR);
+      cairo_identity_matrix(mCR);
+      cairo_new_path(mCR);
+      cairo_rectangle(mCR, area.L, area.T, area.W(), area.H());
+      cairo_clip(mCR);
+      cairo_scale(mCR, s, s);
+    };
+    enterArea();
+    // Restores whichever context is current when the area ends, also when a control's Draw throws.
+    struct AreaEnd {
+      cairo_t*& cr;
+      ~AreaEnd() { cairo_restore(cr); }
+    } areaEnd{mCR};
     for (size_t i = 0; i < mControls.size(); ++i) {
       IControl* c = mControls[i].get();
       if (c->IsHidden() || !Meets(c->GetRECT(), designArea)) continue;
       cairo_new_path(mCR);
-      CairoSave controlState(mCR);
-      c->Draw(*this);
+      {
+        CairoSave controlState(mCR);
+        c->Draw(*this);
+      }
+      // A degenerate value that reached cairo (a singular matrix, say) disables its context for good;
+      // a fresh one keeps the controls after this one, and later frames, drawing.
+      if (cairo_status(mCR) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(mCR);
+        CreateContext();
+        enterArea();
+      }
     }
   }
   cairo_new_path(mCR);
@@ -511,13 +531,9 @@ void IGraphics::PathRadialLine(float cx, float cy, float angle, float rMin, floa
   cairo_line_to(mCR, cx + rMax * sx, cy + rMax * sy);
 }
 
-void IGraphics::SetSource(const IPattern& pattern, const IBlend* pBlend) {
-  const double w = Weight(pBlend);
-  if (pattern.GetType() == EPatternType::Solid) {
-    const IColor c = pattern.GetSolidColor();
-    cairo_set_source_rgba(mCR, Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A) * w);
-    return;
-  }
+namespace {
+
+cairo_pattern_t* CreateGradient(const IPattern& pattern, double weight) {
   const auto& g = pattern.GetGeometry();
   cairo_pattern_t* p = pattern.GetType() == EPatternType::Linear
                            ? cairo_pattern_create_linear(g[0], g[1], g[2], g[3])
@@ -525,9 +541,104 @@ void IGraphics::SetSource(const IPattern& pattern, const IBlend* pBlend) {
   for (int i = 0; i < pattern.NStops(); ++i) {
     const IColorStop& stop = pattern.GetStop(i);
     cairo_pattern_add_color_stop_rgba(p, stop.mOffset, Channel(stop.mColor.R), Channel(stop.mColor.G),
-                                      Channel(stop.mColor.B), Channel(stop.mColor.A) * w);
+                                      Channel(stop.mColor.B), Channel(stop.mColor.A) * weight);
   }
   cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  return p;
+}
+
+constexpr size_t kMaxCachedFills = 32;
+// Larger shapes are filled directly rather than kept.
+constexpr long kMaxCachedFillPixels = 256 * 256;
+
+// The current path, in user space, as plain numbers that compare with ==.
+std::vector<double> PathKey(cairo_t* cr) {
+  cairo_path_t* path = cairo_copy_path(cr);
+  std::vector<double> key;
+  if (path->status == CAIRO_STATUS_SUCCESS) {
+    key.reserve(3 * static_cast<size_t>(path->num_data));
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      const cairo_path_data_t& header = path->data[i];
+      key.push_back(header.header.type);
+      for (int j = 1; j < header.header.length; ++j) {
+        key.push_back(path->data[i + j].point.x);
+        key.push_back(path->data[i + j].point.y);
+      }
+    }
+  }
+  cairo_path_destroy(path);
+  return key;
+}
+
+}  // namespace
+
+void IGraphics::ClearFillCache() {
+  for (const CachedFill& c : mFillCache) cairo_surface_destroy(c.image);
+  mFillCache.clear();
+}
+
+bool IGraphics::FillFromCache(const IPattern& pattern, const IFillOptions& options, float weight) {
+  // Only where user space is the frame's plain scaling, so that the image's pixels are the device's.
+  cairo_matrix_t m;
+  cairo_get_matrix(mCR, &m);
+  if (m.xx != mScale || m.yy != mScale || m.xy != 0.0 || m.yx != 0.0 || m.x0 != 0.0 || m.y0 != 0.0)
+    return false;
+
+  std::vector<double> path = PathKey(mCR);
+  if (path.empty()) return false;
+  auto it = std::find_if(mFillCache.begin(), mFillCache.end(), [&](const CachedFill& c) {
+    return c.weight == weight && c.rule == options.mFillRule && c.pattern == pattern && c.path == path;
+  });
+  if (it == mFillCache.end()) {
+    double ux0, uy0, ux1, uy1;
+    cairo_fill_extents(mCR, &ux0, &uy0, &ux1, &uy1);
+    const int x0 = static_cast<int>(std::floor(ux0 * mScale)) - 1;
+    const int y0 = static_cast<int>(std::floor(uy0 * mScale)) - 1;
+    const int x1 = static_cast<int>(std::ceil(ux1 * mScale)) + 1;
+    const int y1 = static_cast<int>(std::ceil(uy1 * mScale)) + 1;
+    if (!(x1 > x0 && y1 > y0) || static_cast<long>(x1 - x0) * (y1 - y0) > kMaxCachedFillPixels) return false;
+
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_t* cr = cairo_create(image);
+    cairo_translate(cr, -x0, -y0);
+    cairo_scale(cr, mScale, mScale);
+    cairo_path_t* shape = cairo_copy_path(mCR);
+    cairo_append_path(cr, shape);
+    cairo_path_destroy(shape);
+    cairo_set_fill_rule(
+        cr, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_pattern_t* gradient = CreateGradient(pattern, weight);
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
+    cairo_destroy(cr);
+
+    if (mFillCache.size() >= kMaxCachedFills) {
+      cairo_surface_destroy(mFillCache.front().image);
+      mFillCache.erase(mFillCache.begin());
+    }
+    mFillCache.push_back({std::move(path), pattern, weight, options.mFillRule, image, x0, y0});
+    it = std::prev(mFillCache.end());
+  }
+
+  // Painting the image (which is transparent beyond its bounds) leaves the current path alone; whole-pixel
+  // offsets keep it a plain copy.
+  CairoSave save(mCR);
+  cairo_identity_matrix(mCR);
+  cairo_set_source_surface(mCR, it->image, it->x, it->y);
+  cairo_pattern_set_filter(cairo_get_source(mCR), CAIRO_FILTER_NEAREST);
+  cairo_paint(mCR);
+  return true;
+}
+
+void IGraphics::SetSource(const IPattern& pattern, const IBlend* pBlend) {
+  const float w = Weight(pBlend);
+  if (pattern.GetType() == EPatternType::Solid) {
+    const IColor c = pattern.GetSolidColor();
+    cairo_set_source_rgba(mCR, Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A) * w);
+    return;
+  }
+  cairo_pattern_t* p = CreateGradient(pattern, w);
   cairo_set_source(mCR, p);
   cairo_pattern_destroy(p);
 }
@@ -535,6 +646,10 @@ void IGraphics::SetSource(const IPattern& pattern, const IBlend* pBlend) {
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options, const IBlend* pBlend) {
   cairo_set_fill_rule(
       mCR, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  if (pattern.GetType() == EPatternType::Radial && FillFromCache(pattern, options, Weight(pBlend))) {
+    if (!options.mPreserve) cairo_new_path(mCR);
+    return;
+  }
   SetSource(pattern, pBlend);
   if (options.mPreserve) {
     cairo_fill_preserve(mCR);
@@ -652,6 +767,12 @@ bool IGraphics::LayoutText(const IText& text, const char* str, const IRECT& boun
   cairo_set_font_size(mCR, text.mSize);
   cairo_font_extents_t font;
   cairo_font_extents(mCR, &font);
+  // A text style's size is the height of the font's line box, ascent plus descent, not its em square:
+  // a text then fits a rectangle as tall as its size, whatever the face's proportions.
+  if (font.ascent + font.descent > 0.0) {
+    cairo_set_font_size(mCR, text.mSize * text.mSize / (font.ascent + font.descent));
+    cairo_font_extents(mCR, &font);
+  }
   cairo_text_extents_t extents;
   cairo_text_extents(mCR, str, &extents);
 
@@ -682,9 +803,10 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   if (!LayoutText(text, str, bounds, layout)) return;
   const IRECT& box = layout.box;
   // Glyphs may reach a little past their box; a rotated text is not worth testing.
-  if (text.mAngle == 0.f && OutsideClip(mCR, box.GetPadded(text.mSize))) return;
+  const bool rotated = text.mAngle != 0.f && std::isfinite(text.mAngle);
+  if (!rotated && OutsideClip(mCR, box.GetPadded(text.mSize))) return;
   cairo_new_path(mCR);
-  if (text.mAngle != 0.f) {
+  if (rotated) {
     cairo_translate(mCR, box.MW(), box.MH());
     cairo_rotate(mCR, static_cast<double>(text.mAngle) * kPi / 180.0);
     cairo_translate(mCR, -box.MW(), -box.MH());

@@ -78,7 +78,7 @@ class IGraphics {
   // the scale clamped so that the window also stays within them; a scale that is not a positive number
   // keeps the current one). When anything changed: the image is rebuilt, the delegate tells the host
   // window, every control gets OnResize (and OnRescale when the scale changed) and SetDirty(false).
-  // [main thread]
+  // Not from a control's Draw, which draws into the image being replaced. [main thread]
   void Resize(int w, int h, float scale);
 
   // ---- Menus and links ------------------------------------------------------------------------------
@@ -102,7 +102,8 @@ class IGraphics {
   const std::string& GetResourceFolder() const { return mResourceFolder; }
   // Loads a TrueType or OpenType file of the resource folder through FreeType and names it fontID (a
   // loaded id is kept as it is); returns whether the id is now usable. A text style naming an id that is
-  // not loaded draws in DEFAULT_FONT, or not at all when that is not loaded either.
+  // not loaded draws in DEFAULT_FONT, or in the first face loaded when that is not loaded either; only a
+  // context without any font draws no text.
   bool LoadFont(const char* fontID, const char* fileName);
   // Loads an SVG file of the resource folder through librsvg; its size is taken in `units` ("px", "pt",
   // "pc", "mm", "cm" or "in"; anything else counts as "px") at `dpi`. An invalid ISVG when it fails.
@@ -178,7 +179,8 @@ class IGraphics {
                   const IBlend* pBlend = nullptr);
 
   // Draws str (UTF-8) aligned in bounds as the style says, from the font's metrics: its box is the text's
-  // advance wide and the font's ascent plus descent high; an empty or null str draws nothing.
+  // advance wide and the font's ascent plus descent high, the face being scaled so that this height is
+  // the style's size; an empty or null str draws nothing.
   void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend = nullptr);
   // Sets bounds to str's box aligned in bounds (as DrawText places it) and returns its width; an empty or
   // null str leaves bounds as it is and returns 0.
@@ -204,6 +206,8 @@ class IGraphics {
   _cairo_font_face* FindFont(const char* fontID) const;
   bool LayoutText(const IText& text, const char* str, const IRECT& bounds, TextLayout& layout) const;
   void SetSource(const IPattern& pattern, const IBlend* pBlend);
+  bool FillFromCache(const IPattern& pattern, const IFillOptions& options, float weight);
+  void ClearFillCache();
 
   IGEditorDelegate& mDelegate;
   int mWidth;
@@ -227,6 +231,20 @@ class IGraphics {
 
   std::string mResourceFolder;
   std::unordered_map<std::string, _cairo_font_face*> mFonts;
+  _cairo_font_face* mFirstFont = nullptr;  // one of mFonts
+
+  // Shapes filled with a radial gradient, kept as images at the current scale: filling with a gradient
+  // costs cairo several times a plain fill, and the controls keep drawing the same few glows.
+  struct CachedFill {
+    std::vector<double> path;
+    IPattern pattern;
+    float weight;
+    EFillRule rule;
+    _cairo_surface* image;
+    int x;
+    int y;
+  };
+  std::vector<CachedFill> mFillCache;
 };
 
 }  // namespace iplug::igraphics

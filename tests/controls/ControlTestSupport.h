@@ -24,9 +24,10 @@ using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 using iplug::igraphics::test::ColorNear;
 
-// A context at scale 1, so design units are pixels: a white panel and the fonts the styles name.
+// A context at scale 1 unless asked otherwise (so design units are pixels): a white panel and the fonts the
+// styles name.
 struct ControlContext : iplug::igraphics::test::TestContext {
-  explicit ControlContext(int w = 200, int h = 120) : TestContext(w, h, 1.f) {
+  explicit ControlContext(int w = 200, int h = 120, float scale = 1.f) : TestContext(w, h, scale) {
     EXPECT_TRUE(g().LoadFont("Roboto-Regular", "Roboto-Regular.ttf"));
     EXPECT_TRUE(g().LoadFont("Abel-Regular", "Abel-Regular.ttf"));
     EXPECT_TRUE(g().LoadFont("forkawesome", "forkawesome-webfont.ttf"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -96,6 +97,12 @@ TEST(EditorConstants, GridStylesDifferOnlyInTheirNumbersVerticalAlignment) {
   Style aligned = lowerGridStyle;
   aligned.valueText.mVAlign = EVAlign::Top;
   EXPECT_EQ(aligned, upperGridStyle);
+}
+
+TEST(EditorConstants, DefaultGainIsTheZoomPositionOfUnityGainAndTheSettingsDefault) {
+  using namespace qf::Vistrel;
+  EXPECT_NEAR(std::pow(defaultGain, 4.3) * 99.9 + 0.1, 1.0, 1e-12);
+  EXPECT_EQ(Settings{}.gain, defaultGain);
 }
 
 }  // namespace
