@@ -16,7 +16,10 @@
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/igraphics/IGraphicsLinux.h"
 #include "platform/igraphics/X11Window.h"
-#include "tests/support/X11HostWindow.h"
+#include "tools/vistrel-host/X11HostWindow.h"
+
+// Last: Xlib's macros would clash with the declarations above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -82,13 +85,14 @@ struct Scene {
       }));
     }
     if (!windowed) return;
-    host = std::make_unique<testhost::X11HostWindow>(0, 0, graphics.WindowWidth(), graphics.WindowHeight());
+    host =
+        std::make_unique<vistrel::host::X11HostWindow>(0, 0, graphics.WindowWidth(), graphics.WindowHeight());
     if (host->ok()) window = graphics.OpenWindow(host->id());
   }
 
   IGEditorDelegate delegate;
   IGraphicsLinux graphics;
-  std::unique_ptr<testhost::X11HostWindow> host;
+  std::unique_ptr<vistrel::host::X11HostWindow> host;
   X11Window* window = nullptr;
 };
 
@@ -124,7 +128,7 @@ void Put(benchmark::State& state, bool shm) {
   IGEditorDelegate delegate;
   IGraphicsLinux graphics(delegate, kW, kH, 60, ScaleOf(state));
   graphics.AttachPanelBackground(COLOR_WHITE);
-  testhost::X11HostWindow host(0, 0, graphics.WindowWidth(), graphics.WindowHeight());
+  vistrel::host::X11HostWindow host(0, 0, graphics.WindowWidth(), graphics.WindowHeight());
   X11Window* window = host.ok() ? graphics.OpenWindow(host.id(), shm) : nullptr;
   if (!window) {
     state.SkipWithError("no X display");
