@@ -1,7 +1,7 @@
 // One UI frame of each display at 44.1 kHz, drawing into an offscreen context of the editor's size:
 // 735 new frames (one 60th of a second) are pushed off the clock before each frame. The oscilloscope
-// shows both channels over the editor's 1664 columns; its baseline is cairo's own stroke of outlines of
-// the same size, the meter's a bare drain of the same frames.
+// shows both channels over the editor's 1664 columns; its baselines are cairo's own stroke of the same
+// outlines, the meter's a bare drain of the same frames.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -68,68 +68,79 @@ struct Editor {
   std::unique_ptr<IGraphicsLinux> graphics;
 };
 
-// Live, stereo, for `duration` seconds; the history is filled once before timing starts.
-void runOscilloscopeFrame(benchmark::State& state, bool waveform, double duration) {
-  Editor editor;
-  StereoFifo fifo(176400, {0.0, 0.0});
-  auto* scope = static_cast<qf::control::Oscilloscope<2>*>(editor.graphics->AttachControl(
-      new qf::control::Oscilloscope<2>(kScopeBounds, &fifo, kInlineStyle, kRate, 4.0, duration)));
-  scope->channelMode = 3;
-  scope->waveformMode = waveform;
-  Signal signal;
-  signal.push(fifo, 176400);
-  scope->Draw(*editor.graphics);
-  for (auto _ : state) {
-    state.PauseTiming();
-    signal.push(fifo, kUiFrame);
-    state.ResumeTiming();
+// A live stereo oscilloscope showing `duration` seconds, its history filled once before timing starts.
+struct ScopeBench {
+  ScopeBench(bool waveform, double duration)
+      : scope(static_cast<qf::control::Oscilloscope<2>*>(editor.graphics->AttachControl(
+            new qf::control::Oscilloscope<2>(kScopeBounds, &fifo, kInlineStyle, kRate, 4.0, duration)))) {
+    scope->channelMode = 3;
+    scope->waveformMode = waveform;
+    signal.push(fifo, 176400);
     scope->Draw(*editor.graphics);
   }
-  state.counters["columns"] = scope->columns;
-  state.counters["framesPerColumn"] = scope->samplesPerColumn.load();
-}
+  void report(benchmark::State& state) const {
+    state.counters["columns"] = scope->columns;
+    state.counters["framesPerColumn"] = scope->samplesPerColumn.load();
+  }
 
-void OscilloscopeFrameEnvelope(benchmark::State& state) { runOscilloscopeFrame(state, false, 2.0); }
-BENCHMARK(OscilloscopeFrameEnvelope)->Unit(benchmark::kMicrosecond);
-
-// Rebuilds every column and runs the trigger search on every frame.
-void OscilloscopeFrameWaveform(benchmark::State& state) { runOscilloscopeFrame(state, true, 0.5); }
-BENCHMARK(OscilloscopeFrameWaveform)->Unit(benchmark::kMicrosecond);
-
-// Two outlines of 1663 steps of three segments each, as the oscilloscope strokes them, through cairo's
-// own stroke on the same kind of image.
-void OscilloscopeFrameBaseline(benchmark::State& state) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 832, 464);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_line_width(cr, 1.0);
+  Editor editor;
+  StereoFifo fifo{176400, {0.0, 0.0}};
+  qf::control::Oscilloscope<2>* scope;
   Signal signal;
-  std::vector<double> values(2 * 1665);
+};
+
+void runOscilloscopeFrame(benchmark::State& state, bool waveform, double duration) {
+  ScopeBench bench(waveform, duration);
   for (auto _ : state) {
     state.PauseTiming();
-    for (std::size_t i = 0; i < values.size(); i += 2) {
-      const StereoFifo::Frame f = signal.next();
-      values[i] = 176.0 - 128.0 * f[0];
-      values[i + 1] = 176.0 - 128.0 * f[1];
-    }
+    bench.signal.push(bench.fifo, kUiFrame);
     state.ResumeTiming();
-    for (int channel = 0; channel < 2; ++channel) {
+    bench.scope->Draw(*bench.editor.graphics);
+  }
+  bench.report(state);
+}
+
+// cairo's own stroke of the outlines that the oscilloscope's last frame drew, on the same image: what
+// the frame costs beyond drawing its picture with cairo alone.
+void runOscilloscopeStrokeBaseline(benchmark::State& state, bool waveform, double duration) {
+  ScopeBench bench(waveform, duration);
+  const auto& scope = *bench.scope;
+  cairo_t* cr = cairo_create(bench.editor.graphics->GetImageSurface());
+  cairo_set_line_width(cr, 1.0);
+  for (auto _ : state) {
+    for (unsigned channel = 0; channel < 2; ++channel) {
+      const auto& ring = scope.rings[channel];
+      const auto y = [&](double v) { return scope.yMap.map(v); };
       cairo_new_path(cr);
-      for (int i = 1; i < 1664; ++i) {
+      for (std::uint32_t i = 1; i < scope.columns; ++i) {
         const double xb = 0.5 * i + 0.5, xa = 0.5 * i;
-        const double a = values[2 * (i - 1) + channel], b = values[2 * i + channel];
-        cairo_move_to(cr, xb, b + 1.0);
-        cairo_line_to(cr, xa, a + 1.0);
-        cairo_line_to(cr, xa, a - 1.0);
-        cairo_line_to(cr, xb, b - 1.0);
+        cairo_move_to(cr, xb, y(ring[i].min));
+        cairo_line_to(cr, xa, y(ring[i - 1].min));
+        cairo_line_to(cr, xa, y(ring[i - 1].max));
+        cairo_line_to(cr, xb, y(ring[i].max));
       }
       cairo_set_source_rgb(cr, 0.0, 0.3, 0.5);
       cairo_stroke(cr);
     }
   }
   cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  bench.report(state);
 }
-BENCHMARK(OscilloscopeFrameBaseline)->Unit(benchmark::kMicrosecond);
+
+void OscilloscopeFrameEnvelope(benchmark::State& state) { runOscilloscopeFrame(state, false, 2.0); }
+BENCHMARK(OscilloscopeFrameEnvelope)->Unit(benchmark::kMicrosecond);
+void OscilloscopeFrameEnvelopeBaseline(benchmark::State& state) {
+  runOscilloscopeStrokeBaseline(state, false, 2.0);
+}
+BENCHMARK(OscilloscopeFrameEnvelopeBaseline)->Unit(benchmark::kMicrosecond);
+
+// Rebuilds every column and runs the trigger search on every frame.
+void OscilloscopeFrameWaveform(benchmark::State& state) { runOscilloscopeFrame(state, true, 0.5); }
+BENCHMARK(OscilloscopeFrameWaveform)->Unit(benchmark::kMicrosecond);
+void OscilloscopeFrameWaveformBaseline(benchmark::State& state) {
+  runOscilloscopeStrokeBaseline(state, true, 0.5);
+}
+BENCHMARK(OscilloscopeFrameWaveformBaseline)->Unit(benchmark::kMicrosecond);
 
 void MeterFrame(benchmark::State& state) {
   Editor editor;

@@ -20,8 +20,8 @@ constexpr double kTriggerDamping = 0.7071067811865475;  // 1.0 / sqrt(2.0) as do
 constexpr double kDCBlockerCutoff = 10.0;               // Hz
 constexpr double kSilenceThreshold = 1e-4;
 constexpr double kSilenceHoldSeconds = 0.001;
-constexpr double kMarginsPerSecond =
-    10.0;  // the live margin, in which the waveform trigger searches, is 100 ms
+// Live, the view keeps a margin of 100 ms of older columns, in which the waveform trigger searches.
+constexpr double kMarginsPerSecond = 10.0;
 
 // The FIFO's view fields are signed 32-bit, so every count handed to it must fit one.
 constexpr std::uint32_t kMaxCount = std::numeric_limits<std::int32_t>::max();

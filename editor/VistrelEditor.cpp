@@ -43,7 +43,7 @@ constexpr double maxDuration = 4.0;                  // the oscilloscope FIFO's 
 constexpr double initialDuration = 2.0;              // until onUIOpen restores the knob
 constexpr double envelopeResetPosition = 3.0 / 7.0;  // 2.0 s
 constexpr double waveformResetPosition = 0.4;        // 0.2 s
-// The time grid's steps, single-precision constants as the grid has always been given them.
+// The time grid's steps in seconds: single-precision values widened to double.
 constexpr double envelopeTimeStep = static_cast<double>(0.05f);
 constexpr double waveformTimeStep = static_cast<double>(0.01f);
 // The time grid's left end: the smallest positive normal double rather than 0.

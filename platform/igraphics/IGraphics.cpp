@@ -11,7 +11,12 @@
 #include "platform/igraphics/FontFaces.h"
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/igraphics/IPanelControl.h"
+// The thin-stroke rasteriser, or its stand-in until the rasteriser is in the tree.
+#if __has_include("platform/igraphics/ThinStroke.h")
+#include "platform/igraphics/ThinStroke.h"
+#else
 #include "platform/igraphics/ThinStrokeStandIn.h"
+#endif
 
 namespace iplug::igraphics {
 
@@ -450,6 +455,11 @@ bool IGraphics::ProcessFrame() {
       cairo_scale(mCR, s, s);
     };
     enterArea();
+    // Restores whichever context is current when the area ends, also when a control's Draw throws.
+    struct AreaEnd {
+      cairo_t*& cr;
+      ~AreaEnd() { cairo_restore(cr); }
+    } areaEnd{mCR};
     for (size_t i = 0; i < mControls.size(); ++i) {
       IControl* c = mControls[i].get();
       if (c->IsHidden() || !Meets(c->GetRECT(), designArea)) continue;
@@ -466,7 +476,6 @@ bool IGraphics::ProcessFrame() {
         enterArea();
       }
     }
-    cairo_restore(mCR);
   }
   cairo_new_path(mCR);
   cairo_surface_flush(mSurface);

@@ -13,10 +13,11 @@
 namespace qf::Vistrel::test {
 namespace {
 
-// A second of the test signal, delivered a UI frame's worth at a time with a frame drawn after each.
-void play(EditorWindow& w, SignalFeed& feed, int frames = 60) {
-  for (int i = 0; i < frames; ++i) {
-    feed.push(*w.plugin, 735);
+// `seconds` of the test signal in ten parts, a frame drawn after each: the displays see the same
+// frames as at sixty frames a second, in fewer and larger drains.
+void play(EditorWindow& w, SignalFeed& feed, double seconds = 1.0) {
+  for (int i = 0; i < 10; ++i) {
+    feed.push(*w.plugin, static_cast<int>(SignalFeed::rate * seconds / 10.0));
     w.frame();
   }
 }
@@ -73,7 +74,7 @@ TEST(EditorScreenshot, FrozenView) {
   w.settings().mode = Mode::waveform;
   w.open();
   SignalFeed feed;
-  play(w, feed, 240);
+  play(w, feed, 4.0);
   w.clickControl(ControlTag::freezeButton);
   w.click(200.f, 312.f);  // scroll back towards the older history
   w.frame();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ TEST(Frame, RedrawIsClippedToTheGrownAreaRoundedOutwardToWholePixels) {
     EXPECT_EQ(area.L, static_cast<float>(k.lastInside));
     EXPECT_EQ(area.R, static_cast<float>(k.firstOutside));
   }
+}
+
+TEST(Frame, AControlThatThrowsLeavesLaterFramesUnclipped) {
+  Scene s;
+  bool fail = false;
+  TestControl* small = static_cast<TestControl*>(
+      s.g().AttachControl(new TestControl({10, 10, 20, 20}, [&](TestControl&, IGraphics&) {
+        if (fail) throw std::runtime_error("drawing failed");
+      })));
+  s.g().ProcessFrame();
+  fail = true;
+  small->SetDirty(false);
+  EXPECT_THROW(s.g().ProcessFrame(), std::runtime_error);
+  fail = false;
+  s.Add("wide", {0, 0, 100, 100}, COLOR_GREEN);
+  s.g().ProcessFrame();
+  EXPECT_TRUE(ColorNear(s.g().GetPixel(90, 90), COLOR_GREEN, 0));
 }
 
 TEST(Frame, HidingAControlRedrawsWhatLayUnderIt) {

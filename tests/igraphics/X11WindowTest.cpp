@@ -10,14 +10,14 @@
 
 #include "platform/igraphics/X11Window.h"
 #include "tests/igraphics/GraphicsTestSupport.h"
-#include "tests/support/X11HostWindow.h"
 #include "tests/support/X11Input.h"
+#include "tools/vistrel-host/X11HostWindow.h"
 
 namespace iplug::igraphics::test {
 namespace {
 
-using testhost::X11HostWindow;
 using testhost::X11Input;
+using vistrel::host::X11HostWindow;
 
 constexpr int kHostX = 100;
 constexpr int kHostY = 100;
@@ -75,7 +75,7 @@ struct Ticker : IControl {
 class X11Window : public testing::Test {
  public:
   void SetUp() override {
-    if (!testhost::DisplayAvailable()) GTEST_SKIP() << "no X display";
+    if (!vistrel::host::DisplayAvailable()) GTEST_SKIP() << "no X display";
     host = std::make_unique<X11HostWindow>(kHostX, kHostY, 400, 300);
     ASSERT_TRUE(host->ok());
     ASSERT_TRUE(input.ok) << "the server offers no XTest " << (input.display != nullptr);
@@ -148,8 +148,8 @@ TEST_F(X11Window, ShowsTheImageInAnEmbeddableChildAndPutsExposedAreasAgain) {
     int format;
     unsigned long n, after;
     unsigned char* data = nullptr;
-    const Atom xembed = XInternAtom(host->display, "_XEMBED_INFO", False);
-    ASSERT_EQ(XGetWindowProperty(host->display, window->GetWindowID(), xembed, 0, 2, False, xembed, &type,
+    const Atom xembed = XInternAtom(host->display(), "_XEMBED_INFO", False);
+    ASSERT_EQ(XGetWindowProperty(host->display(), window->GetWindowID(), xembed, 0, 2, False, xembed, &type,
                                  &format, &n, &after, &data),
               Success);
     ASSERT_EQ(n, 2u);
@@ -158,8 +158,8 @@ TEST_F(X11Window, ShowsTheImageInAnEmbeddableChildAndPutsExposedAreasAgain) {
     XFree(data);
 
     // Cleared by someone else: the Expose that follows puts the image there again, without a new frame.
-    XClearArea(host->display, window->GetWindowID(), 0, 0, 300, 150, True);
-    XSync(host->display, False);
+    XClearArea(host->display(), window->GetWindowID(), 0, 0, 300, 150, True);
+    XSync(host->display(), False);
     EXPECT_EQ(host->Pixel(10, 10), 0x000000u);
     XSync(window->GetDisplay(), False);
     window->ProcessEvents();
@@ -356,6 +356,7 @@ TEST_F(X11Window, PopupMenuRunsModallyWhileTheEditorGoesOn) {
     int drawsAtChoice = -1;
     Geometry shown;
     bool found = false;
+    bool menuWent = false;
     std::thread user([&] {
       X11Input in;
       found = in.FindMenu(shown);
@@ -369,6 +370,7 @@ TEST_F(X11Window, PopupMenuRunsModallyWhileTheEditorGoesOn) {
         return std::pair{shown.x + shown.w / 2, shown.y + 6 + i * rowHeight + rowHeight / 2};
       };
       c.act(in, shown, item);
+      menuWent = in.ExpectMenuGone();
     });
     input.MoveTo(ScreenX(15), ScreenY(15));
     input.Press();  // released by the user thread or never: the menu takes the pointer
@@ -376,6 +378,7 @@ TEST_F(X11Window, PopupMenuRunsModallyWhileTheEditorGoesOn) {
     user.join();
     input.Release();
     ASSERT_TRUE(found) << "no menu appeared";
+    EXPECT_TRUE(menuWent);
     EXPECT_EQ(opener->log, c.expected);
     EXPECT_GT(drawsAtChoice, drawsWhenShown) << "frames stopped while the menu was open";
     // The menu sat below the click point (15, 15 pixels of the window).

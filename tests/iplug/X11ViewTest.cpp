@@ -11,12 +11,18 @@
 #include "platform/igraphics/IGraphicsLinux.h"
 #include "platform/igraphics/X11Window.h"
 #include "tests/iplug/EditorPlugin.h"
-#include "tests/support/HostFrame.h"
-#include "tests/support/X11HostWindow.h"
 #include "tests/support/X11Input.h"
+#include "tools/vistrel-host/InterfacePtr.h"
+#include "tools/vistrel-host/PlugFrame.h"
+#include "tools/vistrel-host/X11HostWindow.h"
 
 namespace testhost {
 namespace {
+
+using namespace Steinberg;
+using vistrel::host::InterfacePtr;
+using vistrel::host::PlugFrame;
+using vistrel::host::X11HostWindow;
 
 using namespace std::chrono_literals;
 using iplug::igraphics::IColor;
@@ -81,14 +87,14 @@ int OpenDescriptors() {
 class X11View : public testing::Test {
  protected:
   void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no X display";
+    if (!vistrel::host::DisplayAvailable()) GTEST_SKIP() << "no X display";
     host = std::make_unique<X11HostWindow>(kHostX, kHostY, 200, 100);
     ASSERT_TRUE(host->ok());
     input.MoveTo(10, 10);
     frame = MakeFrame();
   }
-  std::unique_ptr<HostFrame> MakeFrame() {
-    return std::make_unique<HostFrame>([this](int w, int h) { host->Resize(w, h); });
+  InterfacePtr<PlugFrame> MakeFrame() {
+    return InterfacePtr<PlugFrame>::adopt(new PlugFrame([this](int w, int h) { host->Resize(w, h); }));
   }
   void TearDown() override {
     if (view) Close();
@@ -128,7 +134,7 @@ class X11View : public testing::Test {
 
   std::unique_ptr<X11HostWindow> host;
   X11Input input;
-  std::unique_ptr<HostFrame> frame;
+  InterfacePtr<PlugFrame> frame;
   // The host's reference, released at the end like a host's.
   struct Release {
     void operator()(EditorPlugin* p) const { p->release(); }
@@ -162,7 +168,7 @@ TEST_F(X11View, OpensTheEditorInTheHostsWindowAndDrivesItFromTheRunLoop) {
   EXPECT_EQ(plugin->uiOpens, 1);
   ASSERT_EQ(frame->timers.size(), 1u);
   EXPECT_EQ(frame->timers[0].interval, 16ms);
-  EXPECT_EQ(frame->events.size(), 1u);
+  EXPECT_EQ(frame->eventHandlers.size(), 1u);
   EXPECT_EQ(host->Children(), 1);
   EXPECT_TRUE(RunUntilPixel(10, 10, kPanel));
   EXPECT_TRUE(RunUntilPixel(160, 60, 0x00FF00));
@@ -180,7 +186,7 @@ TEST_F(X11View, OpensTheEditorInTheHostsWindowAndDrivesItFromTheRunLoop) {
   view->setFrame(nullptr);
   EXPECT_EQ(view->removed(), kResultTrue);
   EXPECT_TRUE(frame->timers.empty());
-  EXPECT_TRUE(frame->events.empty());
+  EXPECT_TRUE(frame->eventHandlers.empty());
   EXPECT_EQ(plugin->GetUI(), nullptr);
   EXPECT_EQ(host->Children(), 0);
   view->release();
@@ -277,6 +283,7 @@ TEST_F(X11View, APendingRefreshRunsBeforeTheFrameAndNotWhileAMenuIsOpen) {
     std::this_thread::sleep_for(100ms);
     drawsLater = ticker->draws;
     in.Click(g.x + g.w / 2, g.y + g.h - 8);  // the last item
+    in.ExpectMenuGone();
   });
   input.Click(kHostX + 20, kHostY + 20);
   frame->RunUntil([&] { return !order.empty(); });
@@ -294,7 +301,7 @@ TEST_F(X11View, RunLoopsThatCannotServeLeaveTheEditorOpenAndClosable) {
     frame->offerRunLoop = refuses;
     ASSERT_EQ(Open(), kResultTrue);
     EXPECT_TRUE(frame->timers.empty());
-    EXPECT_TRUE(frame->events.empty());
+    EXPECT_TRUE(frame->eventHandlers.empty());
     SyncEditor();
     EXPECT_EQ(host->Pixel(10, 10), kPanel) << "the first frame is drawn when the view opens";
     Close();
@@ -303,8 +310,7 @@ TEST_F(X11View, RunLoopsThatCannotServeLeaveTheEditorOpenAndClosable) {
 }
 
 TEST_F(X11View, AHostWindowNeverShownBlocksNeitherTheOpeningNorTheLoop) {
-  XUnmapWindow(host->display, host->id());
-  XSync(host->display, False);
+  host->Unmap();
   ASSERT_EQ(Open(), kResultTrue);
   const auto start = std::chrono::steady_clock::now();
   frame->RunFor(100ms);

@@ -1,0 +1,153 @@
+// The editor's 60 Hz frame in a host's window: the whole window redrawn (panel, grid, a trace of one point
+// per column, meter bars, labels) and put to an X11 window, the server's copy included, beside the same
+// frame drawn offscreen; and the put alone, through shared memory and through the connection. Cases skip
+// when no X display can be opened.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/igraphics/IGEditorDelegate.h"
+#include "platform/igraphics/IGraphicsLinux.h"
+#include "platform/igraphics/X11Window.h"
+#include "tools/vistrel-host/X11HostWindow.h"
+
+// Last: Xlib's macros would clash with the declarations above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace iplug::igraphics;
+
+constexpr int kW = 832;
+constexpr int kH = 464;
+constexpr int kColumns = 1664;
+
+// The build tree's resources folder: build/resources beside build/bench/vistrel-bench.
+std::string ResourcesFolder() {
+  if (const char* build = std::getenv("VISTREL_BUILD_DIR")) return std::string(build) + "/resources";
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  const std::string path(exe, n > 0 ? static_cast<size_t>(n) : 0);
+  const std::string bench = path.substr(0, path.rfind('/'));
+  return bench.substr(0, bench.rfind('/')) + "/resources";
+}
+
+class SceneControl : public IControl {
+ public:
+  SceneControl(const IRECT& r, std::function<void(IGraphics&, const IRECT&)> draw)
+      : IControl(r), mDraw(std::move(draw)) {}
+  void Draw(IGraphics& g) override { mDraw(g, mRECT); }
+
+ private:
+  std::function<void(IGraphics&, const IRECT&)> mDraw;
+};
+
+// The scene on a context of the editor's size at `scale`, in a host's window when `windowed`.
+struct Scene {
+  Scene(float scale, bool windowed) : graphics(delegate, kW, kH, 60, scale) {
+    graphics.SetResourceFolder(ResourcesFolder());
+    graphics.LoadFont(DEFAULT_FONT, "Roboto-Regular.ttf");
+    graphics.AttachPanelBackground(IColor(255, 30, 34, 40));
+    const IRECT display(16, 56, 656, 440);
+    graphics.AttachControl(new SceneControl(display, [](IGraphics& g, const IRECT& r) {
+      for (int i = 1; i < 10; ++i) {
+        const float x = r.L + r.W() * i / 10.f;
+        g.DrawLine(IColor(255, 70, 76, 84), x, r.T, x, r.B);
+      }
+      for (int i = 1; i < 8; ++i) {
+        const float y = r.T + r.H() * i / 8.f;
+        g.DrawLine(IColor(255, 70, 76, 84), r.L, y, r.R, y);
+      }
+      g.PathMoveTo(r.L, r.MH());
+      for (int i = 0; i < kColumns; ++i) {
+        const float x = r.L + r.W() * i / kColumns;
+        g.PathLineTo(x, r.MH() + 0.45f * r.H() * std::sin(i * 0.031f) * std::cos(i * 0.0071f));
+      }
+      g.PathStroke(IColor(255, 80, 200, 255), 1.f);
+    }));
+    graphics.AttachControl(new SceneControl({680, 56, 816, 440}, [](IGraphics& g, const IRECT& r) {
+      g.FillRect(IColor(255, 20, 22, 26), r);
+      g.FillRect(IColor(255, 80, 220, 120), IRECT(r.L + 8, r.T + 120, r.MW() - 4, r.B - 8));
+      g.FillRect(IColor(255, 80, 220, 120), IRECT(r.MW() + 4, r.T + 160, r.R - 8, r.B - 8));
+    }));
+    const IText text(14.f, IColor(255, 220, 220, 220));
+    for (int i = 0; i < 10; ++i) {
+      const float l = 16.f + 80.f * i;
+      graphics.AttachControl(new SceneControl({l, 16, l + 76, 40}, [text, i](IGraphics& g, const IRECT& r) {
+        g.DrawText(text, ("-" + std::to_string(6 * i) + ".0 dB").c_str(), r);
+      }));
+    }
+    if (!windowed) return;
+    host =
+        std::make_unique<vistrel::host::X11HostWindow>(0, 0, graphics.WindowWidth(), graphics.WindowHeight());
+    if (host->ok()) window = graphics.OpenWindow(host->id());
+  }
+
+  IGEditorDelegate delegate;
+  IGraphicsLinux graphics;
+  std::unique_ptr<vistrel::host::X11HostWindow> host;
+  X11Window* window = nullptr;
+};
+
+float ScaleOf(const benchmark::State& state) { return static_cast<float>(state.range(0)) / 100.f; }
+
+void WindowFrame(benchmark::State& state) {
+  Scene scene(ScaleOf(state), true);
+  if (!scene.window) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  for (auto _ : state) {
+    scene.graphics.SetAllControlsDirty();
+    scene.window->ProcessEvents();
+    scene.window->RunFrame();
+    XSync(scene.window->GetDisplay(), False);
+  }
+}
+BENCHMARK(WindowFrame)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+void WindowFrameOffscreen(benchmark::State& state) {
+  Scene scene(ScaleOf(state), false);
+  for (auto _ : state) {
+    scene.graphics.SetAllControlsDirty();
+    benchmark::DoNotOptimize(scene.graphics.ProcessFrame());
+  }
+}
+BENCHMARK(WindowFrameOffscreen)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+// The put of the whole image with the least frame there is (a plain panel): `shm` through shared memory,
+// else through the connection.
+void Put(benchmark::State& state, bool shm) {
+  IGEditorDelegate delegate;
+  IGraphicsLinux graphics(delegate, kW, kH, 60, ScaleOf(state));
+  graphics.AttachPanelBackground(COLOR_WHITE);
+  vistrel::host::X11HostWindow host(0, 0, graphics.WindowWidth(), graphics.WindowHeight());
+  X11Window* window = host.ok() ? graphics.OpenWindow(host.id(), shm) : nullptr;
+  if (!window) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  graphics.ProcessFrame();
+  for (auto _ : state) {
+    graphics.SetAllControlsDirty();
+    window->ProcessEvents();
+    window->RunFrame();
+    XSync(window->GetDisplay(), False);
+  }
+  state.counters["shared_memory"] = window->UsesSharedMemory();
+}
+
+void WindowPutSharedMemory(benchmark::State& state) { Put(state, true); }
+BENCHMARK(WindowPutSharedMemory)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+void WindowPutThroughConnection(benchmark::State& state) { Put(state, false); }
+BENCHMARK(WindowPutThroughConnection)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
