@@ -48,9 +48,9 @@ class CommandLine : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs the program with `args` (no shell), its output caught in files; `home` replaces HOME;
-  // `withoutDisplay` leaves DISPLAY out, as on a machine without an X server.
+  // `display` replaces DISPLAY, and "-" leaves it out, as on a machine without an X server.
   Outcome run(const std::vector<std::string>& args, const std::string& home = "",
-              bool withoutDisplay = false) {
+              const std::string& display = "") {
     const fs::path out = dir / "stdout", err = dir / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -66,10 +66,11 @@ class CommandLine : public ::testing::Test {
     for (char** e = environ; *e; ++e) {
       const std::string_view entry(*e);
       if (!home.empty() && entry.rfind("HOME=", 0) == 0) continue;
-      if (withoutDisplay && entry.rfind("DISPLAY=", 0) == 0) continue;
+      if (!display.empty() && entry.rfind("DISPLAY=", 0) == 0) continue;
       env.emplace_back(*e);
     }
     if (!home.empty()) env.push_back("HOME=" + home);
+    if (!display.empty() && display != "-") env.push_back("DISPLAY=" + display);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -98,9 +99,9 @@ struct ErrorCase {
   std::string name;
   std::vector<std::string> args;  // "@" stands for the test's folder
   int exitCode;
-  std::string message;     // the start of standard error's first line, "@" as above
-  bool noHome = false;     // HOME points at the empty test folder
-  bool noDisplay = false;  // DISPLAY is not set
+  std::string message;       // the start of standard error's first line, "@" as above
+  bool noHome = false;       // HOME points at the empty test folder
+  const char* display = "";  // for DISPLAY: "-" not set, "" as the tests have it
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
@@ -167,7 +168,13 @@ const ErrorCase kErrors[] = {
      1,
      "vistrel-host: --window needs a running X server, and DISPLAY is not set",
      false,
-     true},
+     "-"},
+    {"DemoWindowWithoutServer",
+     {"demo", "--window", "--bundle", "BUNDLE"},
+     1,
+     "vistrel-host: --window cannot open the X display :4711",
+     false,
+     ":4711"},
     {"DemoTakesNoPositionalFile", {"demo", "in.wav"}, 2, "vistrel-host: demo takes its file as --in"},
 };
 
@@ -191,7 +198,7 @@ TEST_P(CommandLineError, SaysWhatIsWrongAndExitsNonZero) {
 
   std::vector<std::string> args;
   for (const auto& a : c.args) args.push_back(substitute(a, dir));
-  const Outcome result = run(args, c.noHome ? dir.string() : "", c.noDisplay);
+  const Outcome result = run(args, c.noHome ? dir.string() : "", c.display);
   EXPECT_EQ(result.exitCode, c.exitCode);
   const std::string expected = substitute(c.message, dir);
   EXPECT_EQ(result.err.substr(0, expected.size()), expected) << result.err;
@@ -339,7 +346,7 @@ TEST_F(CommandLine, DemoPlaysAFileBitExactAndLeavesAPictureOfEveryView) {
 
   // Without DISPLAY as on a bare machine; the demo's own Xvfb keeps it apart from other window tests.
   const Outcome result = run(
-      {"demo", "--in", path("in.wav"), "--out", path("pictures"), "--bundle", test::builtBundle()}, "", true);
+      {"demo", "--in", path("in.wav"), "--out", path("pictures"), "--bundle", test::builtBundle()}, "", "-");
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   const std::string lastLine = result.out.substr(result.out.rfind("verdict:"));
   EXPECT_EQ(lastLine.rfind("verdict: PASS: ", 0), 0u) << result.out;

@@ -23,6 +23,7 @@
 #include "tools/vistrel-host/SignalPlayer.h"
 #include "tools/vistrel-host/StereoSignal.h"
 #include "tools/vistrel-host/WindowPicture.h"
+#include "tools/vistrel-host/X11HostWindow.h"
 
 namespace vistrel::host {
 
@@ -251,8 +252,10 @@ bool playSession(const Session& session, EditorSession& editor, PointerInput& po
 
 bool runDemo(const DemoOptions& options, std::ostream& out) {
   InterruptGuard interruptGuard;
-  if (options.window && std::getenv("DISPLAY") == nullptr) {
-    throw HostError("--window needs a running X server, and DISPLAY is not set");
+  if (options.window) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) throw HostError("--window needs a running X server, and DISPLAY is not set");
+    if (!DisplayAvailable()) throw HostError(std::string("--window cannot open the X display ") + display);
   }
   // Everything that can be refused is checked before the first window opens.
   std::shared_ptr<Module> module = Module::load(options.bundle);
@@ -272,7 +275,7 @@ bool runDemo(const DemoOptions& options, std::ostream& out) {
     const int percent = static_cast<int>(done * 100 / all);
     if (percent / 25 > shown) {
       shown = percent / 25;
-      out << " " << percent << "%" << std::flush;
+      out << " " << shown * 25 << "%" << std::flush;
     }
   });
   out << "\n";

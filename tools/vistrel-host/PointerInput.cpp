@@ -4,10 +4,11 @@
 #include <X11/extensions/XTest.h>
 
 #include "tools/vistrel-host/HostError.h"
+#include "tools/vistrel-host/X11HostWindow.h"
 
 namespace vistrel::host {
 
-PointerInput::PointerInput() : display(XOpenDisplay(nullptr)) {
+PointerInput::PointerInput() : display(OpenDisplay()) {
   if (display == nullptr) throw HostError("cannot open the X display for mouse input");
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
