@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -105,15 +106,14 @@ std::vector<Session> demoSessions() {
   // and frozen there and scrolled back it sits in the middle of the view.
   sessions.push_back(
       {Look{},
-       {waitFor(kSettle), cueAt(3200ms), picture("envelope.png", "envelope mode, the burst scrolling by"),
-        cueAt(750ms), clickAt(kFreezeButton), waitFor(kPause), dragFrom(handle, back), waitFor(kPause),
+       {waitFor(kSettle), cueAt(3200ms), picture("envelope.png", "envelope mode"), cueAt(750ms),
+        clickAt(kFreezeButton), waitFor(kPause), dragFrom(handle, back), waitFor(kPause),
         picture("frozen.png", "frozen and scrolled back"), clickAt(kFreezeButton), clickAt(kLogo),
         waitFor(kPause), picture("about.png", "the about box")}});
   Look waveform;
   waveform.mode = 0;
-  waveform.waveformModeDuration = 0.1;  // 50 ms: five periods of the left sine
-  sessions.push_back(
-      {waveform, {waitFor(kSettle), picture("waveform.png", "waveform mode, the trace steady")}});
+  waveform.waveformModeDuration = 0.1;  // the shortest span, a frame a column: four periods at 100 Hz
+  sessions.push_back({waveform, {waitFor(kSettle), picture("waveform.png", "waveform mode")}});
   const char* themeFiles[] = {"theme-blue.png", "theme-orange.png", "theme-green.png", "theme-pink.png"};
   const char* themeCaptions[] = {"theme blue", "theme orange", "theme green", "theme pink"};
   for (int theme = 0; theme < 4; ++theme) {
@@ -251,7 +251,6 @@ bool playSession(const Session& session, EditorSession& editor, PointerInput& po
 }  // namespace
 
 bool runDemo(const DemoOptions& options, std::ostream& out) {
-  InterruptGuard interruptGuard;
   if (options.window) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr) throw HostError("--window needs a running X server, and DISPLAY is not set");
@@ -287,6 +286,8 @@ bool runDemo(const DemoOptions& options, std::ostream& out) {
 
   Outcome outcome;
   bool completed = true;
+  // Until here Ctrl-C may end the process as it does by default: no window or server is open yet.
+  InterruptGuard interruptGuard;
   player->startRealTime();
   {
     // The pictures are taken on a server of our own even under a desktop: the pointer the demo moves
