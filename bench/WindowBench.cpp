@@ -6,16 +6,14 @@
 // through shared memory and through the connection. Cases skip when no X display can be opened.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "core/Vistrel.h"
 #include "core/VistrelFactory.h"
 #include "platform/igraphics/IGEditorDelegate.h"
@@ -37,34 +35,14 @@ constexpr int kW = 832;
 constexpr int kH = 464;
 constexpr int kColumns = 1664;
 
-// The build tree's resources folder: build/resources beside build/bench/vistrel-bench.
-std::string ResourcesFolder() {
-  if (const char* build = std::getenv("VISTREL_BUILD_DIR")) return std::string(build) + "/resources";
-  char exe[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  const std::string path(exe, n > 0 ? static_cast<size_t>(n) : 0);
-  const std::string bench = path.substr(0, path.rfind('/'));
-  return bench.substr(0, bench.rfind('/')) + "/resources";
-}
-
-class SceneControl : public IControl {
- public:
-  SceneControl(const IRECT& r, std::function<void(IGraphics&, const IRECT&)> draw)
-      : IControl(r), mDraw(std::move(draw)) {}
-  void Draw(IGraphics& g) override { mDraw(g, mRECT); }
-
- private:
-  std::function<void(IGraphics&, const IRECT&)> mDraw;
-};
-
 // The scene on a context of the editor's size at `scale`, in a host's window when `windowed`.
 struct Scene {
   Scene(float scale, bool windowed) : graphics(delegate, kW, kH, 60, scale) {
-    graphics.SetResourceFolder(ResourcesFolder());
+    graphics.SetResourceFolder(bench::ResourcesFolder());
     graphics.LoadFont(DEFAULT_FONT, "Roboto-Regular.ttf");
     graphics.AttachPanelBackground(IColor(255, 30, 34, 40));
     const IRECT display(16, 56, 656, 440);
-    graphics.AttachControl(new SceneControl(display, [](IGraphics& g, const IRECT& r) {
+    graphics.AttachControl(new bench::SceneControl(display, [](IGraphics& g, const IRECT& r) {
       for (int i = 1; i < 10; ++i) {
         const float x = r.L + r.W() * i / 10.f;
         g.DrawLine(IColor(255, 70, 76, 84), x, r.T, x, r.B);
@@ -80,7 +58,7 @@ struct Scene {
       }
       g.PathStroke(IColor(255, 80, 200, 255), 1.f);
     }));
-    graphics.AttachControl(new SceneControl({680, 56, 816, 440}, [](IGraphics& g, const IRECT& r) {
+    graphics.AttachControl(new bench::SceneControl({680, 56, 816, 440}, [](IGraphics& g, const IRECT& r) {
       g.FillRect(IColor(255, 20, 22, 26), r);
       g.FillRect(IColor(255, 80, 220, 120), IRECT(r.L + 8, r.T + 120, r.MW() - 4, r.B - 8));
       g.FillRect(IColor(255, 80, 220, 120), IRECT(r.MW() + 4, r.T + 160, r.R - 8, r.B - 8));
@@ -88,9 +66,10 @@ struct Scene {
     const IText text(14.f, IColor(255, 220, 220, 220));
     for (int i = 0; i < 10; ++i) {
       const float l = 16.f + 80.f * i;
-      graphics.AttachControl(new SceneControl({l, 16, l + 76, 40}, [text, i](IGraphics& g, const IRECT& r) {
-        g.DrawText(text, ("-" + std::to_string(6 * i) + ".0 dB").c_str(), r);
-      }));
+      graphics.AttachControl(
+          new bench::SceneControl({l, 16, l + 76, 40}, [text, i](IGraphics& g, const IRECT& r) {
+            g.DrawText(text, ("-" + std::to_string(6 * i) + ".0 dB").c_str(), r);
+          }));
     }
     if (!windowed) return;
     host =
@@ -114,7 +93,7 @@ class EditorInHostWindow {
     auto make = std::move(plugin->mMakeGraphicsFunc);
     plugin->mMakeGraphicsFunc = [make] {
       IGraphics* g = make();
-      g->SetResourceFolder(ResourcesFolder());
+      g->SetResourceFolder(bench::ResourcesFolder());
       return g;
     };
     testhost::startProcessing(*plugin, 44100, kUiFrame, Steinberg::Vst::kSample32);
