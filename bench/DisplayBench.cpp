@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "core/StereoFifo.h"
 #include "design/Design.h"
 #include "design/EditorConstants.h"
@@ -52,16 +52,11 @@ class Signal {
   std::int64_t n = 0;
 };
 
-// The build tree's fonts: bench/vistrel-bench sits beside resources/.
-std::string resourceFolder() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
-
 struct Editor {
   Editor() : graphics(std::make_unique<IGraphicsLinux>(delegate, 832, 464)) {
-    graphics->SetResourceFolder(resourceFolder());
+    graphics->SetResourceFolder(bench::ResourcesFolder());
     if (!graphics->LoadFont("Abel-Regular", "Abel-Regular.ttf"))
-      std::fprintf(stderr, "no fonts in %s\n", resourceFolder().c_str());
+      std::fprintf(stderr, "no fonts in %s\n", bench::ResourcesFolder().c_str());
     graphics->LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
   }
   IGEditorDelegate delegate;

@@ -9,10 +9,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "core/Vistrel.h"
 #include "core/VistrelFactory.h"
 #include "platform/igraphics/IGraphicsLinux.h"
@@ -23,11 +23,6 @@ using qf::Vistrel::Vistrel;
 
 constexpr int kUiFrame = 735;
 
-// The build tree's resources: bench/vistrel-bench sits beside resources/.
-std::string resourceFolder() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
-
 class Window {
  public:
   Window(bool waveform, int scale) : plugin(qf::Vistrel::MakePlug(iplug::InstanceInfo{})) {
@@ -36,7 +31,7 @@ class Window {
     auto make = std::move(plugin->mMakeGraphicsFunc);
     plugin->mMakeGraphicsFunc = [make] {
       iplug::igraphics::IGraphics* g = make();
-      g->SetResourceFolder(resourceFolder());
+      g->SetResourceFolder(bench::ResourcesFolder());
       return g;
     };
     graphics = static_cast<iplug::igraphics::IGraphicsLinux*>(plugin->OpenUI());

@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "platform/igraphics/FontFaces.h"
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/igraphics/IGraphicsLinux.h"
@@ -24,15 +22,6 @@ constexpr int kH = 464;
 const IColor kBarStart(255, 0xB3, 0xE4, 0xF6);
 const IColor kGlow(255, 0x13, 0x74, 0xAD);
 const IColor kRing(255, 0x26, 0x32, 0x38);
-
-std::string ResourcesFolder() {
-  if (const char* build = std::getenv("VISTREL_BUILD_DIR")) return std::string(build) + "/resources";
-  char exe[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string path(exe, n > 0 ? static_cast<size_t>(n) : 0);
-  path = path.substr(0, path.rfind('/'));  // build/bench
-  return path.substr(0, path.rfind('/')) + "/resources";
-}
 
 struct Circle {
   float cx, cy;
@@ -50,27 +39,17 @@ Label LabelAt(int i) {
           "label " + std::to_string(i) + " 12.5 dB"};
 }
 
-class SceneControl : public IControl {
- public:
-  SceneControl(const IRECT& r, std::function<void(IGraphics&, const IRECT&)> draw)
-      : IControl(r), mDraw(std::move(draw)) {}
-  void Draw(IGraphics& g) override { mDraw(g, mRECT); }
-
- private:
-  std::function<void(IGraphics&, const IRECT&)> mDraw;
-};
-
 void TraceSceneWithoutTrace(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0)) / 100.f;
   IGEditorDelegate delegate;
   IGraphicsLinux g(delegate, kW, kH, 60, scale);
-  g.SetResourceFolder(ResourcesFolder());
+  g.SetResourceFolder(bench::ResourcesFolder());
   if (!g.LoadFont("Abel-Regular", "Abel-Regular.ttf")) {
     state.SkipWithError("fonts missing");
     return;
   }
   g.AttachPanelBackground(COLOR_WHITE);
-  g.AttachControl(new SceneControl({0, 0, kW, 48}, [](IGraphics& g, const IRECT& r) {
+  g.AttachControl(new bench::SceneControl({0, 0, kW, 48}, [](IGraphics& g, const IRECT& r) {
     g.PathRect(r);
     g.PathFill(IPattern::CreateLinearGradient(r.L, r.MH(), r.R - 100, r.MH(),
                                               {{kBarStart, 0.f}, {COLOR_WHITE, 1.f}}));
@@ -78,17 +57,17 @@ void TraceSceneWithoutTrace(benchmark::State& state) {
   for (int i = 0; i < 12; ++i) {
     const Circle c = CircleAt(i);
     const IPattern glow = IPattern::CreateRadialGradient(c.cx, c.cy, 26, {{kGlow, 0.2f}, {COLOR_WHITE, 1.f}});
-    g.AttachControl(
-        new SceneControl({c.cx - 28, c.cy - 28, c.cx + 28, c.cy + 28}, [c, glow](IGraphics& g, const IRECT&) {
-          g.PathCircle(c.cx, c.cy, 26);
-          g.PathFill(glow, IFillOptions(true));
-          g.PathStroke(kRing, 1.f);
-        }));
+    g.AttachControl(new bench::SceneControl({c.cx - 28, c.cy - 28, c.cx + 28, c.cy + 28},
+                                            [c, glow](IGraphics& g, const IRECT&) {
+                                              g.PathCircle(c.cx, c.cy, 26);
+                                              g.PathFill(glow, IFillOptions(true));
+                                              g.PathStroke(kRing, 1.f);
+                                            }));
   }
   const IText text(15.f, COLOR_BLACK, "Abel-Regular");
   for (int i = 0; i < 20; ++i) {
     const Label label = LabelAt(i);
-    g.AttachControl(new SceneControl(
+    g.AttachControl(new bench::SceneControl(
         {label.l, label.t, label.l + 140, label.t + 20},
         [label, text](IGraphics& g, const IRECT& r) { g.DrawText(text, label.text.c_str(), r); }));
   }
@@ -101,7 +80,7 @@ BENCHMARK(TraceSceneWithoutTrace)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosec
 
 void TraceSceneWithoutTraceCairoBaseline(benchmark::State& state) {
   const double scale = static_cast<double>(state.range(0)) / 100.0;
-  cairo_font_face_t* face = LoadFontFile(ResourcesFolder() + "/Abel-Regular.ttf");
+  cairo_font_face_t* face = LoadFontFile(bench::ResourcesFolder() + "/Abel-Regular.ttf");
   if (!face) {
     state.SkipWithError("fonts missing");
     return;

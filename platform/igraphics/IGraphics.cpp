@@ -11,12 +11,7 @@
 #include "platform/igraphics/FontFaces.h"
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/igraphics/IPanelControl.h"
-// The thin-stroke rasteriser, or its stand-in until the rasteriser is in the tree.
-#if __has_include("platform/igraphics/ThinStroke.h")
 #include "platform/igraphics/ThinStroke.h"
-#else
-#include "platform/igraphics/ThinStrokeStandIn.h"
-#endif
 
 namespace iplug::igraphics {
 

@@ -1,6 +1,7 @@
 #include "platform/igraphics/URLOpener.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,14 @@ bool XdgURLOpener::OpenURL(const std::string& url) {
     close(report[0]);
     const pid_t grandchild = fork();
     if (grandchild == 0) {
+      // The opener must not inherit what the host set up for itself: its blocked signals (the browser
+      // would never see them) and its open descriptors (a socket or file held open by a stray process).
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      const unsigned keep = static_cast<unsigned>(report[1]);
+      if (keep > 3) close_range(3, keep - 1, 0);
+      close_range(keep + 1, ~0U, 0);
       execvp(argv[0], argv);
       const int error = errno;
       [[maybe_unused]] ssize_t n = write(report[1], &error, sizeof error);

@@ -73,32 +73,39 @@ void IPlugVST3View::UseRunLoopOf(IPlugFrame* frame) {
 tresult IPlugVST3View::attached(void* parent, FIDString type) {
   if (!parent || isPlatformTypeSupported(type) != kResultTrue) return kInvalidArgument;
   if (mAttached) return kResultFalse;
-  UILock lock(mPlugin.GetUILock());
-  if (mPlugin.GetUI() || mPlugin.mView) return kResultFalse;  // open in another view
+  int fd = -1;
+  int interval = 16;
+  {
+    UILock lock(mPlugin.GetUILock());
+    if (mPlugin.GetUI() || mPlugin.mView) return kResultFalse;  // open in another view
 
-  // Resize requests of the opening (the saved size, the editor's own) already reach this view.
-  mPlugin.mView = this;
-  const auto parentWindow = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent));
-  igraphics::IGraphics* graphics = mPlugin.OpenUI([parentWindow](igraphics::IGraphics& ui) {
-    auto* x11 = dynamic_cast<igraphics::IGraphicsLinux*>(&ui);
-    return x11 && x11->OpenWindow(parentWindow);
-  });
-  if (!graphics) {
-    mPlugin.mView = nullptr;
-    return kResultFalse;
+    // Resize requests of the opening (the saved size, the editor's own) already reach this view.
+    mPlugin.mView = this;
+    const auto parentWindow = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent));
+    igraphics::IGraphics* graphics = mPlugin.OpenUI([parentWindow](igraphics::IGraphics& ui) {
+      auto* x11 = dynamic_cast<igraphics::IGraphicsLinux*>(&ui);
+      return x11 && x11->OpenWindow(parentWindow);
+    });
+    if (!graphics) {
+      mPlugin.mView = nullptr;
+      return kResultFalse;
+    }
+    mAttached = true;
+    Window()->SetSize(mSize.getWidth(), mSize.getHeight());
+    fd = Window()->GetFD();
+    interval = std::max(1, 1000 / std::max(1, graphics->FPS()));
   }
-  mAttached = true;
-  igraphics::X11Window* window = Window();
-  window->SetSize(mSize.getWidth(), mSize.getHeight());
 
+  // Outside the UI lock: the host's run loop may take a lock of its own that a host thread holds while
+  // it waits for ours (in a state call, say).
   if (!mRunLoop) UseRunLoopOf(mFrame);
   if (mRunLoop) {
-    const int interval = 1000 / std::max(1, graphics->FPS());
-    mEventHandlerRegistered = mRunLoop->registerEventHandler(this, window->GetFD()) == kResultTrue;
-    mTimerRegistered = mRunLoop->registerTimer(
-                           this, static_cast<Linux::TimerInterval>(std::max(1, interval))) == kResultTrue;
+    mEventHandlerRegistered = mRunLoop->registerEventHandler(this, fd) == kResultTrue;
+    mTimerRegistered =
+        mRunLoop->registerTimer(this, static_cast<Linux::TimerInterval>(interval)) == kResultTrue;
   }
-  window->RunFrame();
+  UILock lock(mPlugin.GetUILock());
+  if (igraphics::X11Window* window = Window()) window->RunFrame();
   return kResultTrue;
 }
 
@@ -113,10 +120,12 @@ void IPlugVST3View::Unregister() {
 void IPlugVST3View::Detach() {
   if (!mAttached) return;
   Unregister();
-  UILock lock(mPlugin.GetUILock());
-  mPlugin.CloseUI();
-  mPlugin.mView = nullptr;
-  mAttached = false;
+  {
+    UILock lock(mPlugin.GetUILock());
+    mPlugin.CloseUI();
+    mPlugin.mView = nullptr;
+    mAttached = false;
+  }
   // The next attached takes the run loop of the frame it then has.
   if (mRunLoop) std::exchange(mRunLoop, nullptr)->release();
 }
@@ -169,35 +178,44 @@ tresult IPlugVST3View::checkSizeConstraint(ViewRect* rect) {
 }
 
 void IPlugVST3View::onFDIsSet(Linux::FileDescriptor) {
-  UILock lock(mPlugin.GetUILock());
-  igraphics::X11Window* window = Window();
-  if (!window) return;
-  window->ProcessEvents();
-  // Without a clock of the host's, the events are the only chance to draw.
-  if (!mTimerRegistered) {
-    mPlugin.RunPendingUIRefresh();
-    if ((window = Window())) window->RunFrame();
+  bool broken = false;
+  {
+    UILock lock(mPlugin.GetUILock());
+    igraphics::X11Window* window = Window();
+    if (!window) return;
+    window->ProcessEvents();
+    // Without a clock of the host's, the events are the only chance to draw.
+    if (!mTimerRegistered) {
+      mPlugin.RunPendingUIRefresh();
+      if ((window = Window())) window->RunFrame();
+    }
+    broken = window && window->IsBroken();
   }
-  // A lost connection's descriptor stays readable for good: the host would call again and again.
-  if (window && window->IsBroken() && !mTimerRegistered && mEventHandlerRegistered) {
-    mRunLoop->unregisterEventHandler(this);
-    mEventHandlerRegistered = false;
-  }
+  // The timer does this where there is one: a host may not expect a handler to go from its own call.
+  if (broken && !mTimerRegistered) DropEventHandler();
 }
 
 void IPlugVST3View::onTimer() {
-  UILock lock(mPlugin.GetUILock());
-  igraphics::X11Window* window = Window();
-  if (!window) return;
-  if (window->IsBroken()) {
-    if (mEventHandlerRegistered) mRunLoop->unregisterEventHandler(this);
-    mEventHandlerRegistered = false;
-    return;
+  {
+    UILock lock(mPlugin.GetUILock());
+    igraphics::X11Window* window = Window();
+    if (!window) return;
+    if (!window->IsBroken()) {
+      window->ProcessEvents();
+      mPlugin.RunPendingUIRefresh();
+      // The refresh may have resized the editor; the window is the same.
+      if ((window = Window())) window->RunFrame();
+      return;
+    }
   }
-  window->ProcessEvents();
-  mPlugin.RunPendingUIRefresh();
-  // The refresh may have resized the editor; the window is the same.
-  if ((window = Window())) window->RunFrame();
+  DropEventHandler();
+}
+
+void IPlugVST3View::DropEventHandler() {
+  // A lost connection's descriptor stays readable for good: the host would call again and again.
+  if (!mEventHandlerRegistered) return;
+  mRunLoop->unregisterEventHandler(this);
+  mEventHandlerRegistered = false;
 }
 
 void IPlugVST3View::ResizeFromEditor(int widthPixels, int heightPixels) {

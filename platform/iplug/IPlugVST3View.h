@@ -80,6 +80,7 @@ class IPlugVST3View final : public Steinberg::IPlugView,
   igraphics::X11Window* Window() const;
   void UseRunLoopOf(Steinberg::IPlugFrame* frame);
   void Unregister();
+  void DropEventHandler();
   void Detach();
 
   IPlugVST3& mPlugin;

@@ -246,24 +246,30 @@ TEST(SignalMeter, DrawsTheLevelPartTheHoldMarkerAndTheZeroMark) {
   EXPECT_TRUE(ColorNear(rig.ctx.pixel(150, row), accentDark, 0));
   EXPECT_TRUE(ColorNear(rig.ctx.pixel(210, row), accentDark, 3));
   EXPECT_TRUE(ColorNear(rig.ctx.pixel(212, row), background, 0));
-  // 0 dB at 72/82 of the bar: x = 224.59, so pixel 224 is 91.5 % mark over the bar's background.
-  const auto mix = [](const IColor& a, const IColor& b, double wa) {
-    return IColor(255, static_cast<int>(std::lround(a.R * wa + b.R * (1 - wa))),
-                  static_cast<int>(std::lround(a.G * wa + b.G * (1 - wa))),
-                  static_cast<int>(std::lround(a.B * wa + b.B * (1 - wa))));
+  // How much of pixel x the 0 dB mark covers, read from the green channel, where the mark and the
+  // bar's background differ most.
+  const auto coverage = [&](int x) {
+    return double(background.G - rig.ctx.pixel(x, row).G) / double(background.G - frameLine.G);
   };
-  EXPECT_TRUE(ColorNear(rig.ctx.pixel(224, row), mix(frameLine, background, 0.915), 3));
-  EXPECT_TRUE(ColorNear(rig.ctx.pixel(226, row), background, 0));
+  // 0 dB at 72/82 of the 192-unit bar: the mark's centre is at x = 56 + 168.59.
+  double weight = 0.0, moment = 0.0;
+  for (int x = 215; x < 240; ++x) {
+    weight += coverage(x);
+    moment += coverage(x) * (x + 0.5);
+  }
+  EXPECT_NEAR(weight, 1.0, 0.1) << "one unit-wide line";
+  EXPECT_NEAR(moment / weight, 224.59, 0.1);
   // The second bar shows the same.
   EXPECT_TRUE(ColorNear(rig.ctx.pixel(210, 398), accentDark, 3));
 
-  // With the range -80..0 dB the mark is at the bar's end, half on pixel 247.
+  // With the range -80..0 dB the mark is at the bar's end: half of it on the bar's last pixel.
   m.rangeMinDb = -80.0;
   m.rangeMaxDb = 0.0;
   m.hold = {1e-5, 1e-5};
   m.level = {1e-5, 1e-5};
   rig.ctx.g().ProcessFrame();
-  EXPECT_TRUE(ColorNear(rig.ctx.pixel(247, row), mix(frameLine, background, 0.5), 3));
+  EXPECT_NEAR(coverage(247), 0.5, 0.1);
+  EXPECT_NEAR(coverage(246), 0.0, 0.02);
   EXPECT_TRUE(ColorNear(rig.ctx.pixel(224, row), background, 0));
 }
 

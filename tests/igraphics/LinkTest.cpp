@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -101,6 +103,12 @@ struct FakeXdgOpen {
                  "i=0; while [ ! -e '" +
                      folder.Path("go") +
                      "' ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
+                     "ls /proc/$$/fd > '" +
+                     folder.Path("fds") +
+                     "'\n"
+                     "grep SigBlk /proc/$$/status > '" +
+                     folder.Path("sigblk") +
+                     "'\n"
                      "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
                      folder.Path("args.tmp") +
                      "'\n"
@@ -139,6 +147,36 @@ TEST(Link, XdgOpenGetsTheAddressAsItsOneArgumentWithoutAShellAndNothingWaitsForI
   EXPECT_TRUE(opener.OpenURL(url));
   EXPECT_EQ(fake.WaitForArguments(), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(fake.folder.Path("pwned")));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Link, XdgOpenInheritsNeitherTheHostsOpenDescriptorsNorItsBlockedSignals) {
+  FakeXdgOpen fake;
+  constexpr int kHostDescriptor = 200;  // high, so no shell uses the number for itself
+  ASSERT_EQ(dup2(STDERR_FILENO, kHostDescriptor), kHostDescriptor);
+  sigset_t usr1, saved;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, &saved), 0);
+  XdgURLOpener opener;
+  const bool started = opener.OpenURL("https://example.org/");
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  close(kHostDescriptor);
+  ASSERT_TRUE(started);
+  fake.WaitForArguments();
+
+  std::istringstream fds(ReadFile(fake.folder.Path("fds")));
+  for (std::string fd; fds >> fd;) EXPECT_NE(fd, std::to_string(kHostDescriptor));
+  const std::string sigblk = ReadFile(fake.folder.Path("sigblk"));  // "SigBlk:\t<hex mask>"
+  ASSERT_NE(sigblk.find(':'), std::string::npos);
+  const unsigned long long blocked = std::stoull(sigblk.substr(sigblk.find(':') + 1), nullptr, 16);
+  EXPECT_EQ(blocked & (1ull << (SIGUSR1 - 1)), 0u);
 }
 
 TEST(Link, XdgOpenReportsWhenTheProgramCannotBeStarted) {

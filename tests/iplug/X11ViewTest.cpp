@@ -335,6 +335,20 @@ TEST_F(X11View, ClosingAndReopeningAHundredTimesLeavesNothingBehind) {
   plugin->release();
 }
 
+TEST_F(X11View, ALostConnectionEndsNothingAndLeavesTheHostsLoopQuiet) {
+  ASSERT_EQ(Open(), kResultTrue);
+  ASSERT_TRUE(RunUntilPixel(10, 10, kPanel));
+  XKillClient(input.display, UI()->GetWindow()->GetWindowID());
+  XSync(input.display, False);
+  // Its descriptor would stay readable for good: the handler goes, the timer stays.
+  EXPECT_TRUE(frame->RunUntil([&] { return frame->eventHandlers.empty(); }));
+  EXPECT_EQ(frame->timers.size(), 1u);
+  frame->RunFor(50ms);
+  Close();
+  EXPECT_TRUE(frame->timers.empty());
+  EXPECT_EQ(plugin->GetUI(), nullptr);
+}
+
 TEST_F(X11View, AHostWindowDestroyedBeforeRemovedEndsNothing) {
   ASSERT_EQ(Open(), kResultTrue);
   ASSERT_TRUE(RunUntilPixel(10, 10, kPanel));
