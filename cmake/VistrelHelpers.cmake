@@ -1,15 +1,21 @@
 include(GoogleTest)
 
 # vistrel_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest program per behaviour area, its cases registered with CTest.
+# One GoogleTest program per behaviour area, its cases registered with CTest. Cases of suites named
+# X11… use the one X display (windows on its screen, the pointer): they never run at the same time.
 function(vistrel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
+    TEST_FILTER "-X11*"
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "VISTREL_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    TEST_FILTER "X11*"
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "VISTREL_BUILD_DIR=${PROJECT_BINARY_DIR}" RESOURCE_LOCK x11_display)
 endfunction()
 
 # vistrel_library(<name> <STATIC|INTERFACE> SOURCES <files...> DEPS <targets...>)

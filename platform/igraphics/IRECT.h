@@ -23,8 +23,11 @@ struct IRECT {
   constexpr bool Empty() const { return L == 0.f && T == 0.f && R == 0.f && B == 0.f; }
 
   // Half-open: the left and top edges are inside, the right and bottom edges are not.
-  constexpr bool Contains(float x, float y) const {
-    return !Empty() && x >= L && x < R && y >= T && y < B;
+  constexpr bool Contains(float x, float y) const { return !Empty() && x >= L && x < R && y >= T && y < B; }
+
+  // Whether `o` lies wholly inside this rectangle (edges may touch).
+  constexpr bool Contains(const IRECT& o) const {
+    return !Empty() && !o.Empty() && o.L >= L && o.T >= T && o.R <= R && o.B <= B;
   }
 
   constexpr bool Intersects(const IRECT& o) const {
@@ -43,9 +46,7 @@ struct IRECT {
   }
 
   // Grown by `amount` on every side (negative shrinks).
-  constexpr IRECT GetPadded(float amount) const {
-    return {L - amount, T - amount, R + amount, B + amount};
-  }
+  constexpr IRECT GetPadded(float amount) const { return {L - amount, T - amount, R + amount, B + amount}; }
 
   constexpr IRECT GetTranslated(float x, float y) const { return {L + x, T + y, R + x, B + y}; }
 
