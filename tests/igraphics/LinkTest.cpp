@@ -106,7 +106,10 @@ struct FakeXdgOpen {
                      "ls /proc/$$/fd > '" +
                      folder.Path("fds") +
                      "'\n"
-                     "grep SigBlk /proc/$$/status > '" +
+                     // Read by the shell itself: a shell blocks its signals for a moment while it
+                     // starts a child, which a child reading the shell's status could catch.
+                     "while read -r key value; do [ \"$key\" = SigBlk: ] && echo \"$key $value\"; "
+                     "done < /proc/self/status > '" +
                      folder.Path("sigblk") +
                      "'\n"
                      "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
@@ -173,7 +176,7 @@ TEST(Link, XdgOpenInheritsNeitherTheHostsOpenDescriptorsNorItsBlockedSignals) {
 
   std::istringstream fds(ReadFile(fake.folder.Path("fds")));
   for (std::string fd; fds >> fd;) EXPECT_NE(fd, std::to_string(kHostDescriptor));
-  const std::string sigblk = ReadFile(fake.folder.Path("sigblk"));  // "SigBlk:\t<hex mask>"
+  const std::string sigblk = ReadFile(fake.folder.Path("sigblk"));  // "SigBlk: <hex mask>"
   ASSERT_NE(sigblk.find(':'), std::string::npos);
   const unsigned long long blocked = std::stoull(sigblk.substr(sigblk.find(':') + 1), nullptr, 16);
   EXPECT_EQ(blocked & (1ull << (SIGUSR1 - 1)), 0u);
