@@ -95,28 +95,30 @@ TEST(Link, SizedToItsTextTheControlTakesTheTextsBox) {
   EXPECT_EQ(c->GetTargetRECT(), box);
 }
 
-// Puts a fake xdg-open first on PATH that waits for a go-ahead file, then writes its arguments.
+// Puts a fake xdg-open first on PATH that waits for a go-ahead file, then writes its arguments, its
+// open descriptors and its blocked signals. It is Perl, not a shell: a shell clears its signal mask
+// when it starts, which would hide what the opener inherited.
 struct FakeXdgOpen {
   FakeXdgOpen() {
-    folder.Write("xdg-open",
-                 "#!/bin/sh\n"
-                 "i=0; while [ ! -e '" +
-                     folder.Path("go") +
-                     "' ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
-                     "ls /proc/$$/fd > '" +
-                     folder.Path("fds") +
-                     "'\n"
-                     // Read by the shell itself: a shell blocks its signals for a moment while it
-                     // starts a child, which a child reading the shell's status could catch.
-                     "while read -r key value; do [ \"$key\" = SigBlk: ] && echo \"$key $value\"; "
-                     "done < /proc/self/status > '" +
-                     folder.Path("sigblk") +
-                     "'\n"
-                     "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
-                     folder.Path("args.tmp") +
-                     "'\n"
-                     "mv '" +
-                     folder.Path("args.tmp") + "' '" + folder.Path("args") + "'\n");
+    folder.Write(
+        "xdg-open",
+        "#!/usr/bin/perl\n"
+        "my $dir = '" +
+            folder.Path() +
+            "';\n"
+            "for (my $i = 0; !-e \"$dir/go\" && $i < 500; ++$i) { select(undef, undef, undef, 0.01); }\n"
+            "opendir(my $d, '/proc/self/fd');\n"
+            "my @fds = grep { !/^\\./ } readdir($d);\n"
+            "closedir($d);\n"
+            "open(my $f, '>', \"$dir/fds\"); print $f join(\"\\n\", @fds), \"\\n\"; close($f);\n"
+            "open(my $s, '<', '/proc/self/status');\n"
+            "while (<$s>) {\n"
+            "  if (/^SigBlk:\\s*(\\S+)/) { open(my $o, '>', \"$dir/sigblk\"); print $o \"SigBlk: $1\\n\"; "
+            "close($o); }\n"
+            "}\n"
+            "open(my $a, '>', \"$dir/args.tmp\"); print $a scalar(@ARGV), \"\\n\";\n"
+            "print $a \"$_\\n\" for @ARGV; close($a);\n"
+            "rename(\"$dir/args.tmp\", \"$dir/args\");\n");
     chmod(folder.Path("xdg-open").c_str(), 0755);
     const char* path = std::getenv("PATH");
     savedPath = path ? path : "";
