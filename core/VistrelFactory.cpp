@@ -1,6 +1,7 @@
 #include "core/VistrelFactory.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "core/BuildSettings.h"
@@ -85,10 +86,11 @@ Steinberg::IPluginFactory* GetPluginFactory() {
   try {
     static const Steinberg::PFactoryInfo factoryInfo = makeFactoryInfo();
     static const Steinberg::PClassInfo2 classInfo = makeClassInfo();
-    auto* factory = new VistrelFactory(factoryInfo);
+    // Deleted again when the registration throws; the host's reference takes it over only after.
+    auto factory = std::make_unique<VistrelFactory>(factoryInfo);
     factory->registerClass(classInfo, createInstance);
-    gFactory = factory;
-    return factory;
+    gFactory = factory.release();
+    return gFactory;
   } catch (...) {
     return nullptr;  // nothing may cross into the host
   }

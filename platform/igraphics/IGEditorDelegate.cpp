@@ -27,7 +27,13 @@ IGraphics* IGEditorDelegate::OpenUI(const std::function<bool(IGraphics& graphics
 void IGEditorDelegate::CloseUI() {
   std::lock_guard<std::recursive_mutex> lock(mUILock);
   if (!mGraphics) return;
-  OnUIClose();
+  try {
+    OnUIClose();
+  } catch (...) {
+    // The window goes all the same: an editor half closed could never open again.
+    mGraphics.reset();
+    throw;
+  }
   mGraphics.reset();
 }
 

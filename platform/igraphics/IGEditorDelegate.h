@@ -41,8 +41,8 @@ class IGEditorDelegate {
   // and deletes the context again), runs the layout function and then OnUIOpen. Returns the context (null
   // without a make-graphics function or a window). [main thread]
   IGraphics* OpenUI(const std::function<bool(IGraphics& graphics)>& attachWindow = nullptr);
-  // Closes the editor under the UI lock: OnUIClose, then the context and all its controls are deleted; the
-  // size and scale are kept. [main thread]
+  // Closes the editor under the UI lock: OnUIClose, then the context and all its controls are deleted (also
+  // when OnUIClose throws, which is then passed on); the size and scale are kept. [main thread]
   void CloseUI();
   // Run after the layout when the window opens. [main thread]
   virtual void OnUIOpen() {}

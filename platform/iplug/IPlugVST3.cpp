@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
+#include "platform/iplug/Guarded.h"
 #include "platform/iplug/IPlugVST3View.h"
 #include "platform/vst3/QueryInterface.h"
 #include "platform/vst3/StringCopy.h"
@@ -68,18 +68,6 @@ void convertSamples(const From* __restrict from, To* __restrict to, int n) {
     to[i + 3] = static_cast<To>(from[i + 3]);
   }
   for (; i < n; ++i) to[i] = static_cast<To>(from[i]);
-}
-
-// Runs a host call's body; no exception may cross into the host.
-template <class Body>
-tresult guarded(Body&& body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  } catch (...) {
-    return kInternalError;
-  }
 }
 
 }  // namespace
@@ -192,10 +180,12 @@ tresult IPlugVST3::readWholeStream(IBStream* stream, IByteChunk& chunk) {
   char piece[kStatePieceSize];
   for (;;) {
     int32 got = 0;
-    if (stream->read(piece, kStatePieceSize, &got) != kResultOk || got <= 0) return kResultOk;
-    got = std::min(got, kStatePieceSize);
+    const tresult result = stream->read(piece, kStatePieceSize, &got);
+    // Some hosts' streams report a short read, the last piece with its bytes, as a failure.
+    got = std::clamp(got, 0, kStatePieceSize);
     if (chunk.Size() > INT_MAX - got) return kOutOfMemory;
     chunk.PutBytes(piece, got);
+    if (result != kResultOk || got == 0) return kResultOk;
   }
 }
 
@@ -249,19 +239,32 @@ tresult IPlugVST3::setupProcessing(ProcessSetup* setup) {
   }
   return guarded([&]() -> tresult {
     std::lock_guard lock(GetUILock());
-    const auto block = static_cast<std::size_t>(setup->maxSamplesPerBlock);
-    std::vector<sample> scratch((1 + 2 * kChannels) * block, 0.0);
-    mScratch.swap(scratch);
-    mZeros = mScratch.data();
-    for (int c = 0; c < kChannels; ++c) {
-      mScratchIn[c] = mScratch.data() + (1 + c) * block;
-      mScratchOut[c] = mScratch.data() + (1 + kChannels + c) * block;
+    std::vector<sample> scratch((1 + 2 * kChannels) * static_cast<std::size_t>(setup->maxSamplesPerBlock),
+                                0.0);
+    const int oldBlockSize = GetBlockSize();
+    const double oldSampleRate = GetSampleRate();
+    useScratch(scratch, setup->maxSamplesPerBlock, setup->sampleRate);
+    try {
+      OnReset();
+    } catch (...) {
+      // What the plug-in sized for the old set-up must go on matching what the layer reports.
+      useScratch(scratch, oldBlockSize, oldSampleRate);
+      throw;
     }
-    mMaxBlockSize.store(setup->maxSamplesPerBlock, std::memory_order_relaxed);
-    mSampleRate.store(setup->sampleRate, std::memory_order_relaxed);
-    OnReset();
     return kResultOk;
   });
+}
+
+void IPlugVST3::useScratch(std::vector<sample>& scratch, int blockSize, double sampleRate) {
+  const auto block = static_cast<std::size_t>(blockSize);
+  mScratch.swap(scratch);
+  mZeros = mScratch.data();
+  for (int c = 0; c < kChannels; ++c) {
+    mScratchIn[c] = mScratch.data() + (1 + c) * block;
+    mScratchOut[c] = mScratch.data() + (1 + kChannels + c) * block;
+  }
+  mMaxBlockSize.store(blockSize, std::memory_order_relaxed);
+  mSampleRate.store(sampleRate, std::memory_order_relaxed);
 }
 
 tresult IPlugVST3::setProcessing(TBool state) {

@@ -45,7 +45,10 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   // ---- Hooks the plug-in class overrides ----
 
   // Processing was set up or stopped: rebuild what depends on the sample rate. Runs under the UI
-  // lock, never during ProcessBlock. [the host's set-up thread]
+  // lock, never during ProcessBlock. A stop (setProcessing(false)) may come on the audio thread; it
+  // then waits there for the UI lock and reallocates what this rebuilds (the FIFOs), which is sound
+  // only because the host never runs it alongside process(). When it throws, the set-up fails and
+  // the rate and block size stay as they were. [the host's set-up thread, or the audio thread]
   virtual void OnReset() {}
   // Processes one block of nFrames (0 < nFrames <= the set-up's block size) from two input to two
   // output channels; unconnected inputs read zeros, unconnected outputs are discarded. Must not
@@ -118,6 +121,8 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   Steinberg::tresult canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   Steinberg::uint32 getLatencySamples() override;
   Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup* setup) override;
+  // true: nothing to do. false: OnReset under the UI lock, so it may wait for the editor's frame and
+  // reallocate; some hosts send it on the audio thread, never during process(). [any thread]
   Steinberg::tresult setProcessing(Steinberg::TBool state) override;
   Steinberg::tresult process(Steinberg::Vst::ProcessData* data) override;
   Steinberg::uint32 getTailSamples() override;
@@ -150,7 +155,8 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
 
  protected:
-  // The editor's window asks for a new size: the attached view takes it to the host. [main thread]
+  // The editor's window asks for a new size: the attached view takes it to the host once the UI lock is
+  // free. [main thread]
   void ResizeHostWindow(int widthPixels, int heightPixels) override;
 
  private:
@@ -162,6 +168,9 @@ class IPlugVST3 : public Steinberg::Vst::IComponent,
   template <class HostSample>
   void processSlice(const Steinberg::Vst::ProcessData& data, int offset, int nFrames);
   Steinberg::tresult readWholeStream(Steinberg::IBStream* stream, IByteChunk& chunk);
+  // Swaps `scratch` in as the audio thread's buffers, laid out for blockSize, and reports blockSize
+  // and sampleRate from then on; the buffers it had go to `scratch`.
+  void useScratch(std::vector<sample>& scratch, int blockSize, double sampleRate);
 
   const Config mConfig;
   Steinberg::RefCount mRefs;

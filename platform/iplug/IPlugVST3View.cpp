@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/igraphics/IGraphicsLinux.h"
 #include "platform/igraphics/X11Window.h"
+#include "platform/iplug/Guarded.h"
 #include "platform/iplug/IPlugVST3.h"
 #include "platform/vst3/QueryInterface.h"
 
@@ -34,8 +36,12 @@ IPlugVST3View::IPlugVST3View(IPlugVST3& plugin) : mPlugin(plugin) {
 }
 
 IPlugVST3View::~IPlugVST3View() {
-  // A host that releases the view without removing it first.
-  Detach();
+  // A host that releases the view without removing it first; Detach also lets go of a run loop that
+  // setFrame took for an attached that never came.
+  guarded([&] {
+    Detach();
+    return kResultOk;
+  });
   if (mFrame) mFrame->release();
   mPlugin.release();
 }
@@ -73,8 +79,16 @@ void IPlugVST3View::UseRunLoopOf(IPlugFrame* frame) {
 tresult IPlugVST3View::attached(void* parent, FIDString type) {
   if (!parent || isPlatformTypeSupported(type) != kResultTrue) return kInvalidArgument;
   if (mAttached) return kResultFalse;
-  int fd = -1;
-  int interval = 16;
+  if (guarded([&] { return Attach(parent); }) == kResultTrue) return kResultTrue;
+  // Whatever part of the opening happened is undone: no handler registered, no editor left open.
+  guarded([&] {
+    Detach();
+    return kResultOk;
+  });
+  return kResultFalse;
+}
+
+tresult IPlugVST3View::Attach(void* parent) {
   {
     UILock lock(mPlugin.GetUILock());
     if (mPlugin.GetUI() || mPlugin.mView) return kResultFalse;  // open in another view
@@ -86,27 +100,33 @@ tresult IPlugVST3View::attached(void* parent, FIDString type) {
       auto* x11 = dynamic_cast<igraphics::IGraphicsLinux*>(&ui);
       return x11 && x11->OpenWindow(parentWindow);
     });
-    if (!graphics) {
-      mPlugin.mView = nullptr;
-      return kResultFalse;
-    }
+    if (!graphics) return kResultFalse;
     mAttached = true;
     Window()->SetSize(mSize.getWidth(), mSize.getHeight());
-    fd = Window()->GetFD();
-    interval = std::max(1, 1000 / std::max(1, graphics->FPS()));
   }
-
-  // Outside the UI lock: the host's run loop may take a lock of its own that a host thread holds while
-  // it waits for ours (in a state call, say).
   if (!mRunLoop) UseRunLoopOf(mFrame);
-  if (mRunLoop) {
-    mEventHandlerRegistered = mRunLoop->registerEventHandler(this, fd) == kResultTrue;
-    mTimerRegistered =
-        mRunLoop->registerTimer(this, static_cast<Linux::TimerInterval>(interval)) == kResultTrue;
-  }
+  Register();
+  SendPendingResize();
   UILock lock(mPlugin.GetUILock());
   if (igraphics::X11Window* window = Window()) window->RunFrame();
   return kResultTrue;
+}
+
+void IPlugVST3View::Register() {
+  int fd = -1;
+  int interval = 16;
+  {
+    UILock lock(mPlugin.GetUILock());
+    igraphics::X11Window* window = Window();
+    if (!window || !mRunLoop) return;
+    fd = window->GetFD();
+    interval = std::max(1, 1000 / std::max(1, mPlugin.GetUI()->FPS()));
+  }
+  // Outside the UI lock: the host's run loop may take a lock of its own that a host thread holds while
+  // it waits for ours (in a state call, say).
+  mEventHandlerRegistered = mRunLoop->registerEventHandler(this, fd) == kResultTrue;
+  mTimerRegistered =
+      mRunLoop->registerTimer(this, static_cast<Linux::TimerInterval>(interval)) == kResultTrue;
 }
 
 void IPlugVST3View::Unregister() {
@@ -118,21 +138,25 @@ void IPlugVST3View::Unregister() {
 }
 
 void IPlugVST3View::Detach() {
-  if (!mAttached) return;
   Unregister();
-  {
-    UILock lock(mPlugin.GetUILock());
-    mPlugin.CloseUI();
-    mPlugin.mView = nullptr;
-    mAttached = false;
-  }
   // The next attached takes the run loop of the frame it then has.
   if (mRunLoop) std::exchange(mRunLoop, nullptr)->release();
+  UILock lock(mPlugin.GetUILock());
+  mPendingResize.reset();
+  mAttached = false;
+  // Also what an opening left that failed part-way.
+  if (mPlugin.mView != this) return;
+  mPlugin.mView = nullptr;
+  mPlugin.CloseUI();
 }
 
 tresult IPlugVST3View::removed() {
   if (!mAttached) return kResultFalse;
-  Detach();
+  // Closed even when the editor's closing throws: the view is removed either way.
+  guarded([&] {
+    Detach();
+    return kResultOk;
+  });
   return kResultTrue;
 }
 
@@ -152,9 +176,11 @@ tresult IPlugVST3View::onSize(ViewRect* newSize) {
   if (!newSize) return kInvalidArgument;
   mSize = *newSize;
   mSizedByHost = true;
-  UILock lock(mPlugin.GetUILock());
-  if (igraphics::X11Window* window = Window()) window->SetSize(mSize.getWidth(), mSize.getHeight());
-  return kResultTrue;
+  return guarded([&] {
+    UILock lock(mPlugin.GetUILock());
+    if (igraphics::X11Window* window = Window()) window->SetSize(mSize.getWidth(), mSize.getHeight());
+    return kResultTrue;
+  });
 }
 
 tresult IPlugVST3View::onFocus(TBool) { return kResultOk; }
@@ -163,9 +189,18 @@ tresult IPlugVST3View::setFrame(IPlugFrame* frame) {
   if (frame) frame->addRef();
   if (mFrame) mFrame->release();
   mFrame = frame;
-  // While attached the handlers stay with the run loop they were registered with.
-  if (!mAttached) UseRunLoopOf(frame);
-  return kResultTrue;
+  if (!mAttached) {
+    UseRunLoopOf(frame);
+    return kResultTrue;
+  }
+  // While attached the handlers stay with the run loop they were registered with; a frame that comes
+  // only after attached brings the run loop that is to drive the editor.
+  if (!frame || mTimerRegistered || mEventHandlerRegistered) return kResultTrue;
+  return guarded([&] {
+    UseRunLoopOf(frame);
+    Register();
+    return kResultTrue;
+  });
 }
 
 tresult IPlugVST3View::canResize() { return kResultFalse; }
@@ -177,38 +212,48 @@ tresult IPlugVST3View::checkSizeConstraint(ViewRect* rect) {
   return kResultTrue;
 }
 
+// A control, a refresh or a drawing that throws costs that one call its remaining work; the editor
+// stays open and the next call starts afresh.
 void IPlugVST3View::onFDIsSet(Linux::FileDescriptor) {
-  bool broken = false;
-  {
-    UILock lock(mPlugin.GetUILock());
-    igraphics::X11Window* window = Window();
-    if (!window) return;
-    window->ProcessEvents();
-    // Without a clock of the host's, the events are the only chance to draw.
-    if (!mTimerRegistered) {
-      mPlugin.RunPendingUIRefresh();
-      if ((window = Window())) window->RunFrame();
+  guarded([&] {
+    bool broken = false;
+    {
+      UILock lock(mPlugin.GetUILock());
+      igraphics::X11Window* window = Window();
+      if (!window) return kResultOk;
+      window->ProcessEvents();
+      // Without a clock of the host's, the events are the only chance to draw.
+      if (!mTimerRegistered) {
+        mPlugin.RunPendingUIRefresh();
+        if ((window = Window())) window->RunFrame();
+      }
+      broken = window && window->IsBroken();
     }
-    broken = window && window->IsBroken();
-  }
-  // The timer does this where there is one: a host may not expect a handler to go from its own call.
-  if (broken && !mTimerRegistered) DropEventHandler();
+    // The timer does this where there is one: a host may not expect a handler to go from its own call.
+    if (broken && !mTimerRegistered) DropEventHandler();
+    return kResultOk;
+  });
+  SendPendingResize();
 }
 
 void IPlugVST3View::onTimer() {
-  {
-    UILock lock(mPlugin.GetUILock());
-    igraphics::X11Window* window = Window();
-    if (!window) return;
-    if (!window->IsBroken()) {
-      window->ProcessEvents();
-      mPlugin.RunPendingUIRefresh();
-      // The refresh may have resized the editor; the window is the same.
-      if ((window = Window())) window->RunFrame();
-      return;
+  guarded([&] {
+    {
+      UILock lock(mPlugin.GetUILock());
+      igraphics::X11Window* window = Window();
+      if (!window) return kResultOk;
+      if (!window->IsBroken()) {
+        window->ProcessEvents();
+        mPlugin.RunPendingUIRefresh();
+        // The refresh may have resized the editor; the window is the same.
+        if ((window = Window())) window->RunFrame();
+        return kResultOk;
+      }
     }
-  }
-  DropEventHandler();
+    DropEventHandler();
+    return kResultOk;
+  });
+  SendPendingResize();
 }
 
 void IPlugVST3View::DropEventHandler() {
@@ -219,12 +264,26 @@ void IPlugVST3View::DropEventHandler() {
 }
 
 void IPlugVST3View::ResizeFromEditor(int widthPixels, int heightPixels) {
-  ViewRect rect{0, 0, widthPixels, heightPixels};
-  mSizedByHost = false;
-  if (mFrame) mFrame->resizeView(this, &rect);
-  if (mSizedByHost) return;
-  mSize = rect;
-  if (igraphics::X11Window* window = Window()) window->SetSize(widthPixels, heightPixels);
+  UILock lock(mPlugin.GetUILock());
+  mPendingResize = ViewRect{0, 0, widthPixels, heightPixels};
+}
+
+void IPlugVST3View::SendPendingResize() {
+  guarded([&] {
+    std::optional<ViewRect> rect;
+    {
+      UILock lock(mPlugin.GetUILock());
+      rect = std::exchange(mPendingResize, std::nullopt);
+    }
+    if (!rect) return kResultOk;
+    mSizedByHost = false;
+    if (mFrame) mFrame->resizeView(this, &*rect);
+    if (mSizedByHost) return kResultOk;
+    mSize = *rect;
+    UILock lock(mPlugin.GetUILock());
+    if (igraphics::X11Window* window = Window()) window->SetSize(mSize.getWidth(), mSize.getHeight());
+    return kResultOk;
+  });
 }
 
 }  // namespace iplug

@@ -17,6 +17,7 @@
 #include "design/Design.h"
 #include "platform/igraphics/X11Window.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/LockProbe.h"
 #include "tools/vistrel-host/InterfacePtr.h"
 #include "tools/vistrel-host/PlugFrame.h"
 #include "tools/vistrel-host/X11HostWindow.h"
@@ -56,7 +57,11 @@ class X11Editor : public testing::Test {
     ASSERT_TRUE(host->ok());
     ASSERT_TRUE(input.ok);
     input.MoveTo(5, 5);
-    frame = InterfacePtr<PlugFrame>::adopt(new PlugFrame([this](int w, int h) { host->Resize(w, h); }));
+    frame = InterfacePtr<PlugFrame>::adopt(new PlugFrame([this](int w, int h) {
+      // A host's resizeView may wait for a thread of its own that waits for the UI lock.
+      if (testhost::LockIsHeld(plugin->GetUILock())) ++resizesUnderTheUILock;
+      host->Resize(w, h);
+    }));
     view = plugin->createView("editor");
     ASSERT_NE(view, nullptr);
     view->setFrame(frame.get());
@@ -115,6 +120,7 @@ class X11Editor : public testing::Test {
   X11Input input;
   InterfacePtr<PlugFrame> frame;
   Steinberg::IPlugView* view = nullptr;
+  int resizesUnderTheUILock = 0;
 };
 
 TEST_F(X11Editor, DraggingTheZoomKnobUpRaisesTheGain) {
@@ -157,6 +163,7 @@ TEST_F(X11Editor, OneHundredFiftyPercentChosenInTheScaleMenuResizesTheHostsWindo
   ASSERT_FALSE(frame->resizeRequests.empty());
   EXPECT_EQ(frame->resizeRequests.back().getWidth(), 1248);
   EXPECT_EQ(frame->resizeRequests.back().getHeight(), 696);
+  EXPECT_EQ(resizesUnderTheUILock, 0);
   int w, h;
   pixel(0.f, 0.f);
   host->ChildSize(w, h);

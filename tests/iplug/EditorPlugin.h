@@ -1,7 +1,7 @@
 #pragma once
 // The recording plug-in with an editor of test controls: a 200 × 100 window (limits 100 × 50 to
-// 400 × 200) on a grey panel, laid out by a function of the test, its openings counted; the build
-// tree's resources folder holds its fonts.
+// 400 × 200) on a grey panel, laid out by a function of the test, its openings counted and its
+// closing hooked; the build tree's resources folder holds its fonts.
 
 #include <cstdlib>
 #include <functional>
@@ -43,9 +43,14 @@ class EditorPlugin : public RecordingPlugin {
     ++uiOpens;
     if (onUIOpen) onUIOpen(*GetUI());
   }
+  void OnUIClose() override {
+    RecordingPlugin::OnUIClose();
+    if (onUIClose) onUIClose();
+  }
 
   std::function<void(iplug::igraphics::IGraphics&)> layout;
   std::function<void(iplug::igraphics::IGraphics&)> onUIOpen;
+  std::function<void()> onUIClose;
   int uiOpens = 0;
 };
 

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "tests/iplug/RecordingPlugin.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/CountingNewDelete.h"
 #include "tests/support/TestHost.h"
 
 using namespace Steinberg;

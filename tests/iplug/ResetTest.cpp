@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <thread>
 
 #include "platform/igraphics/IGraphicsLinux.h"
 #include "tests/iplug/RecordingPlugin.h"
+#include "tests/support/TestHost.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -43,6 +45,23 @@ TEST(Reset, SetUpThatCannotBeHonouredIsRefusedAndChangesNothing) {
   EXPECT_EQ(setUpAt(plugin, 48000, 2), kResultFalse);
   EXPECT_EQ(plugin.resets, 0);
   EXPECT_EQ(plugin.setupProcessing(nullptr), kInvalidArgument);
+}
+
+TEST(Reset, SetUpWhoseResetThrowsKeepsTheRateAndBlockSizeBefore) {
+  RecordingPlugin plugin;
+  testhost::startProcessing(plugin, 48000, 512, kSample32);
+  plugin.onReset = [] { throw std::bad_alloc(); };  // as buffers for an absurd rate would
+  ProcessSetup setup{kRealtime, kSample32, 64, 1e12};
+  EXPECT_EQ(plugin.setupProcessing(&setup), kOutOfMemory);
+  EXPECT_EQ(plugin.GetSampleRate(), 48000.0);
+  EXPECT_EQ(plugin.GetBlockSize(), 512);
+
+  // Blocks of the old size still fit the layer's buffers.
+  testhost::AudioBlock<float> block(512, false);
+  ASSERT_EQ(plugin.process(&block.data), kResultOk);
+  EXPECT_EQ(plugin.lastFrames, 512);
+  EXPECT_TRUE(block.outputIsInput(0));
+  EXPECT_TRUE(block.outputIsInput(1));
 }
 
 TEST(Reset, OnResetFollowsEverySetUpAndEveryStopUnderTheUILock) {

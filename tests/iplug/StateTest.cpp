@@ -44,6 +44,19 @@ TEST(State, SetStateRestoresStateAndBypassFromAStreamReadPieceByPiece) {
   EXPECT_EQ(loaded.commits, 1);
 }
 
+TEST(State, SetStateTakesTheLastBytesOfAStreamThatReportsItsShortReadAsFalse) {
+  RecordingPlugin saved;
+  saved.value = 42;
+  MemoryStream out;
+  ASSERT_EQ(saved.getState(&out), kResultOk);
+
+  RecordingPlugin loaded;
+  MemoryStream in(out.bytes);
+  in.shortReadResult = kResultFalse;
+  ASSERT_EQ(loaded.setState(&in), kResultOk);
+  EXPECT_EQ(loaded.value, 42);
+}
+
 TEST(State, SetStateChangesNothingUnlessTheWholeStateReads) {
   struct Case {
     const char* name;

@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/igraphics/IGraphicsLinux.h"
 #include "platform/igraphics/X11Window.h"
 #include "tests/iplug/EditorPlugin.h"
+#include "tests/support/LockProbe.h"
 #include "tests/support/X11Input.h"
 #include "tools/vistrel-host/InterfacePtr.h"
 #include "tools/vistrel-host/PlugFrame.h"
@@ -70,10 +74,26 @@ struct Selector : IControl {
   }
   void OnPopupMenuSelection(IPopupMenu* chosen, int) override {
     choice = chosen ? chosen->GetChosenItemIdx() : -1;
+    if (onChoice) onChoice();
   }
   IPopupMenu& menu;
   int choice = -2;
+  std::function<void()> onChoice;
 };
+
+// Resizes the editor to `scale` when pressed, as a scale choice does.
+struct Scaler : IControl {
+  Scaler(const IRECT& r, float scale) : IControl(r), scale(scale) {}
+  void Draw(IGraphics& g) override { g.FillRect(IColor(255, 0, 0, 0), mRECT); }
+  void OnMouseDown(float, float, const IMouseMod&) override { GetUI()->Resize(200, 100, scale); }
+  float scale;
+};
+
+// What a control whose callback was never set meets.
+[[noreturn]] void CallAnEmptyFunction() {
+  std::function<void()>()();
+  throw std::logic_error("unreachable");
+}
 
 int OpenDescriptors() {
   int n = 0;
@@ -94,7 +114,11 @@ class X11View : public testing::Test {
     frame = MakeFrame();
   }
   InterfacePtr<PlugFrame> MakeFrame() {
-    return InterfacePtr<PlugFrame>::adopt(new PlugFrame([this](int w, int h) { host->Resize(w, h); }));
+    return InterfacePtr<PlugFrame>::adopt(new PlugFrame([this](int w, int h) {
+      // A host's resizeView may wait for a thread of its own that waits for the UI lock.
+      if (testhost::LockIsHeld(plugin->GetUILock())) ++resizesUnderTheUILock;
+      host->Resize(w, h);
+    }));
   }
   void TearDown() override {
     if (view) Close();
@@ -122,6 +146,27 @@ class X11View : public testing::Test {
   void SyncEditor() const {
     if (UI() && UI()->GetWindow()) XSync(UI()->GetWindow()->GetDisplay(), False);
   }
+  // Clicks at (x, y) in the host's window, where a Selector opens its menu, and chooses the menu's last item.
+  void ChooseLastItem(int x, int y) {
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+      X11Input in;
+      X11Input::Geometry g;
+      if (in.FindMenu(g)) {
+        in.Click(g.x + g.w / 2, g.y + g.h - 8);
+        in.ExpectMenuGone();
+      }
+      done = true;
+    });
+    input.Click(kHostX + x, kHostY + y);
+    frame->RunUntil([&] { return done.load(); });
+    user.join();
+  }
+  int FrameReferences() const {
+    const int n = static_cast<int>(frame->addRef());
+    frame->release();
+    return n - 1;
+  }
   // Runs the host's loop until the server has shown what the editor put.
   bool RunUntilPixel(int x, int y, std::uint32_t rgb, std::chrono::milliseconds timeout = 3s) {
     return frame->RunUntil(
@@ -141,6 +186,7 @@ class X11View : public testing::Test {
   };
   std::unique_ptr<EditorPlugin, Release> plugin{new EditorPlugin};
   IPlugView* view = nullptr;
+  int resizesUnderTheUILock = 0;
 };
 
 TEST_F(X11View, OpensTheEditorInTheHostsWindowAndDrivesItFromTheRunLoop) {
@@ -211,7 +257,9 @@ TEST_F(X11View, ClicksReachTheEditorThroughTheEventHandler) {
 
 TEST_F(X11View, EditorResizesGoThroughTheHostWithinTheLimits) {
   ASSERT_EQ(Open(), kResultTrue);
+  // Asked for outside the view's calls, as here, a resize goes to the host on the next tick.
   UI()->Resize(200, 100, 2.f);
+  ASSERT_TRUE(frame->RunUntil([&] { return !frame->resizeRequests.empty(); }));
   ASSERT_EQ(frame->resizeRequests.size(), 1u);
   EXPECT_EQ(frame->resizeRequests[0].getWidth(), 400);
   EXPECT_EQ(frame->resizeRequests[0].getHeight(), 200);
@@ -224,11 +272,13 @@ TEST_F(X11View, EditorResizesGoThroughTheHostWithinTheLimits) {
 
   // Past the configured 400 × 200 nothing changes.
   UI()->Resize(200, 100, 3.f);
+  frame->RunFor(50ms);
   EXPECT_EQ(frame->resizeRequests.size(), 1u);
 
   // A host that resizes its window but never calls onSize: the view follows the editor anyway.
   frame->callOnSize = false;
   UI()->Resize(200, 100, 0.75f);
+  ASSERT_TRUE(frame->RunUntil([&] { return frame->resizeRequests.size() == 2; }));
   ViewRect size{};
   view->getSize(&size);
   EXPECT_EQ(size.getWidth(), 150);
@@ -246,6 +296,38 @@ TEST_F(X11View, EditorResizesGoThroughTheHostWithinTheLimits) {
   EXPECT_EQ(size.getHeight(), 75);
   view->release();
   view = nullptr;
+}
+
+TEST_F(X11View, EditorResizesReachTheHostOnlyOnceTheUILockIsFree) {
+  IPopupMenu menu("scales", {"150%", "100%"});
+  plugin->layout = [&](IGraphics& g) {
+    g.AttachControl(new Scaler({0, 0, 50, 50}, 2.f));
+    auto* selector = static_cast<Selector*>(g.AttachControl(new Selector({50, 0, 100, 50}, menu)));
+    selector->onChoice = [&g] { g.Resize(200, 100, 1.f); };
+  };
+  // Asked for while the view opens, from a press (the event handler), from a menu's choice (its own
+  // loop, within the press) and from a refresh handed over by another thread (the timer).
+  plugin->onUIOpen = [](IGraphics& g) { g.Resize(200, 100, 1.5f); };
+  ASSERT_EQ(Open(), kResultTrue);
+  ASSERT_EQ(frame->resizeRequests.size(), 1u);
+  input.Click(kHostX + 20, kHostY + 20);
+  ASSERT_TRUE(frame->RunUntil([&] { return frame->resizeRequests.size() == 2; }));
+  ChooseLastItem(150, 20);
+  ASSERT_TRUE(frame->RunUntil([&] { return frame->resizeRequests.size() == 3; }));
+  std::thread([&] { plugin->RequestUIRefresh([&] { UI()->Resize(200, 100, 0.75f); }); }).join();
+  ASSERT_TRUE(frame->RunUntil([&] { return frame->resizeRequests.size() == 4; }));
+
+  const int expected[][2] = {{300, 150}, {400, 200}, {200, 100}, {150, 75}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(frame->resizeRequests[i].getWidth(), expected[i][0]) << i;
+    EXPECT_EQ(frame->resizeRequests[i].getHeight(), expected[i][1]) << i;
+  }
+  EXPECT_EQ(resizesUnderTheUILock, 0);
+  int w, h;
+  SyncEditor();
+  host->ChildSize(w, h);
+  EXPECT_EQ(w, 150);
+  EXPECT_EQ(h, 75);
 }
 
 TEST_F(X11View, APendingRefreshRunsBeforeTheFrameAndNotWhileAMenuIsOpen) {
@@ -307,6 +389,127 @@ TEST_F(X11View, RunLoopsThatCannotServeLeaveTheEditorOpenAndClosable) {
     Close();
     EXPECT_EQ(host->Children(), 0);
   }
+}
+
+TEST_F(X11View, AFrameGivenOnlyAfterAttachedDrivesTheEditor) {
+  Ticker* ticker = nullptr;
+  plugin->layout = [&](IGraphics& g) {
+    ticker = static_cast<Ticker*>(g.AttachControl(new Ticker({150, 50, 200, 100})));
+  };
+  view = plugin->createView("editor");
+  ASSERT_EQ(view->attached(reinterpret_cast<void*>(host->id()), kPlatformTypeX11EmbedWindowID), kResultTrue);
+  view->setFrame(frame.get());
+  EXPECT_EQ(frame->timers.size(), 1u);
+  EXPECT_EQ(frame->eventHandlers.size(), 1u);
+  const int draws = ticker->draws;
+  EXPECT_TRUE(frame->RunUntil([&] { return ticker->draws >= draws + 3; }));
+  Close();
+  EXPECT_TRUE(frame->timers.empty());
+  EXPECT_TRUE(frame->eventHandlers.empty());
+}
+
+TEST_F(X11View, AViewReleasedWithoutRemovedLetsGoOfTheRunLoop) {
+  const int before = FrameReferences();
+  for (bool attaches : {false, true}) {
+    SCOPED_TRACE(attaches ? "attached failed" : "never attached");
+    plugin->layout = [&](IGraphics&) {
+      if (attaches) throw std::bad_alloc();
+    };
+    IPlugView* v = plugin->createView("editor");
+    v->setFrame(frame.get());
+    if (attaches) {
+      EXPECT_EQ(v->attached(reinterpret_cast<void*>(host->id()), kPlatformTypeX11EmbedWindowID),
+                kResultFalse);
+    }
+    v->release();
+    EXPECT_EQ(FrameReferences(), before);
+  }
+}
+
+TEST_F(X11View, AnOpeningThatThrowsLeavesNothingOpenAndTheViewCanOpenAgain) {
+  struct Thrower : IControl {
+    using IControl::IControl;
+    void Draw(IGraphics&) override { CallAnEmptyFunction(); }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(IGraphics&)> layout;
+  };
+  const Case cases[] = {
+      {"the layout runs out of memory", [](IGraphics&) { throw std::bad_alloc(); }},
+      {"the first frame calls an empty function",
+       [](IGraphics& g) { g.AttachControl(new Thrower(IRECT(0, 0, 10, 10))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plugin->layout = c.layout;
+    view = plugin->createView("editor");
+    view->setFrame(frame.get());
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(host->id()), kPlatformTypeX11EmbedWindowID),
+              kResultFalse);
+    EXPECT_EQ(plugin->GetUI(), nullptr);
+    EXPECT_TRUE(frame->timers.empty());
+    EXPECT_TRUE(frame->eventHandlers.empty());
+    EXPECT_EQ(host->Children(), 0);
+
+    plugin->layout = nullptr;
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(host->id()), kPlatformTypeX11EmbedWindowID),
+              kResultTrue);
+    EXPECT_TRUE(RunUntilPixel(10, 10, kPanel));
+    Close();
+  }
+}
+
+TEST_F(X11View, ACallbackThatThrowsCostsOnlyThatCallAndTheEditorGoesOn) {
+  // Throws from its first press; the next one, quick enough to make a double click, toggles it.
+  struct FaultySwitch : Switch {
+    explicit FaultySwitch(const IRECT& r) : Switch(r) { mDblAsSingleClick = true; }
+    void OnMouseDown(float x, float y, const IMouseMod& mod) override {
+      if (presses++ == 0) CallAnEmptyFunction();
+      Switch::OnMouseDown(x, y, mod);
+    }
+    int presses = 0;
+  };
+  // Throws from its third drawing.
+  struct FaultyTicker : Ticker {
+    using Ticker::Ticker;
+    void Draw(IGraphics& g) override {
+      if (++calls == 3) throw std::bad_alloc();
+      Ticker::Draw(g);
+    }
+    int calls = 0;
+  };
+  FaultySwitch* faultySwitch = nullptr;
+  FaultyTicker* ticker = nullptr;
+  plugin->layout = [&](IGraphics& g) {
+    faultySwitch = static_cast<FaultySwitch*>(g.AttachControl(new FaultySwitch({0, 0, 100, 50})));
+    ticker = static_cast<FaultyTicker*>(g.AttachControl(new FaultyTicker({150, 50, 200, 100})));
+  };
+  ASSERT_EQ(Open(), kResultTrue);
+  ASSERT_TRUE(RunUntilPixel(10, 10, 0xFF0000));
+  EXPECT_TRUE(frame->RunUntil([&] { return ticker->calls >= 6; })) << "the frames after one that threw";
+
+  input.Click(kHostX + 10, kHostY + 10);
+  ASSERT_TRUE(frame->RunUntil([&] { return faultySwitch->presses == 1; }));
+  input.Click(kHostX + 10, kHostY + 10);
+  EXPECT_TRUE(RunUntilPixel(10, 10, 0x0000FF)) << "the press after one that threw";
+
+  int refreshes = 0;
+  plugin->RequestUIRefresh([&] {
+    ++refreshes;
+    throw std::bad_alloc();
+  });
+  ASSERT_TRUE(frame->RunUntil([&] { return refreshes == 1; }));
+  const int draws = ticker->draws;
+  EXPECT_TRUE(frame->RunUntil([&] { return ticker->draws >= draws + 3; }));
+
+  // Closing that throws still closes.
+  plugin->onUIClose = [] { throw std::bad_alloc(); };
+  Close();
+  EXPECT_EQ(plugin->GetUI(), nullptr);
+  EXPECT_TRUE(frame->timers.empty());
+  EXPECT_TRUE(frame->eventHandlers.empty());
+  EXPECT_EQ(host->Children(), 0);
 }
 
 TEST_F(X11View, AHostWindowNeverShownBlocksNeitherTheOpeningNorTheLoop) {

@@ -11,6 +11,7 @@
 #include "platform/vst3/IComponent.h"
 #include "platform/vst3/IEditController.h"
 #include "platform/vst3/StringCopy.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace Steinberg;
 
@@ -28,6 +29,24 @@ TEST(Factory, OneFactoryLivesUntilItsLastReferenceThenANewOneIsBuilt) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->countClasses(), 1);  // the class is registered again
   fresh->release();
+}
+
+TEST(Factory, AFactoryThatRunsOutOfMemoryWhileBuiltIsNotLeftBehind) {
+  // Each allocation of the building in turn fails, until the building needs no more.
+  for (long failing = 1;; ++failing) {
+    SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
+    testhost::AllocationCounter counter;
+    counter.failAllocation(failing);
+    IPluginFactory* factory = GetPluginFactory();
+    const long allocated = counter.count();
+    if (factory != nullptr) {
+      EXPECT_GT(failing, 1) << "the factory is built on the heap";
+      EXPECT_EQ(factory->countClasses(), 1);
+      factory->release();
+      break;
+    }
+    EXPECT_EQ(counter.released(), allocated) << "what was built is freed";
+  }
 }
 
 TEST(Factory, RecordsDescribeOneAudioEffectClass) {

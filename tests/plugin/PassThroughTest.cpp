@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/plugin/PluginFixture.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/CountingNewDelete.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;

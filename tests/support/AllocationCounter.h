@@ -1,6 +1,7 @@
 #pragma once
-// Counts heap allocations of the whole test program while a scope is open. Replaces the global
-// operator new and delete, so include it in exactly one source file of a test program.
+// Counts heap allocations of the whole test program while a scope is open, and the blocks freed
+// meanwhile; can make one of those allocations fail. It sees them only in a program one of whose
+// source files includes CountingNewDelete.h.
 
 #include <atomic>
 #include <cstddef>
@@ -11,23 +12,40 @@ namespace testhost {
 
 inline std::atomic<bool> countingAllocations{false};
 inline std::atomic<long> allocationsCounted{0};
+inline std::atomic<long> releasesCounted{0};
+inline std::atomic<long> failingAllocation{0};  // 1 for the first counted allocation; 0 for none
 
-// Counts allocations from construction to count().
+// Counts allocations (and frees) from construction to count().
 class AllocationCounter {
  public:
   AllocationCounter() {
     allocationsCounted = 0;
+    releasesCounted = 0;
+    failingAllocation = 0;
     countingAllocations = true;
   }
-  ~AllocationCounter() { countingAllocations = false; }
+  ~AllocationCounter() {
+    countingAllocations = false;
+    failingAllocation = 0;
+  }
+  // Makes the nth allocation from here (1 for the next) throw std::bad_alloc instead; it is not counted.
+  void failAllocation(long n) { failingAllocation = allocationsCounted + n; }
   long count() const {
     countingAllocations = false;
     return allocationsCounted;
   }
+  // The frees up to count().
+  long released() const { return releasesCounted; }
 };
 
 inline void* countedAllocation(std::size_t size, std::size_t alignment) {
-  if (countingAllocations.load(std::memory_order_relaxed)) ++allocationsCounted;
+  if (countingAllocations.load(std::memory_order_relaxed)) {
+    if (allocationsCounted + 1 == failingAllocation) {
+      failingAllocation = 0;
+      throw std::bad_alloc();
+    }
+    ++allocationsCounted;
+  }
   void* p = alignment > alignof(std::max_align_t)
                 ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
                 : std::malloc(size == 0 ? 1 : size);
@@ -35,21 +53,9 @@ inline void* countedAllocation(std::size_t size, std::size_t alignment) {
   return p;
 }
 
-}  // namespace testhost
+inline void countedRelease(void* p) noexcept {
+  if (p != nullptr && countingAllocations.load(std::memory_order_relaxed)) ++releasesCounted;
+  std::free(p);
+}
 
-void* operator new(std::size_t size) { return testhost::countedAllocation(size, 0); }
-void* operator new[](std::size_t size) { return testhost::countedAllocation(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) {
-  return testhost::countedAllocation(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return testhost::countedAllocation(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+}  // namespace testhost

@@ -37,7 +37,7 @@ class MemoryStream : public IBStream {
     if (n > 0) std::memcpy(buffer, bytes.data() + position, static_cast<std::size_t>(n));
     position += n;
     if (numBytesRead != nullptr) *numBytesRead = n;
-    return kResultOk;
+    return n < numBytes ? shortReadResult : kResultOk;
   }
   tresult write(void* buffer, int32 numBytes, int32* numBytesWritten) override {
     const auto* from = static_cast<const std::uint8_t*>(buffer);
@@ -60,7 +60,8 @@ class MemoryStream : public IBStream {
 
   std::vector<std::uint8_t> bytes;
   int64 position = 0;
-  int32 largestRead = INT32_MAX;  // a host stream may hand out fewer bytes than asked per read
+  int32 largestRead = INT32_MAX;        // a host stream may hand out fewer bytes than asked per read
+  tresult shortReadResult = kResultOk;  // and then say kResultFalse, though it did hand them out
   RefCount refs;
 };
 
