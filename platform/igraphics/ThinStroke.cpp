@@ -291,12 +291,12 @@ class CoverageMask {
     const int p1 = LastColumn(xmax);
     if (p0 > p1) return;
     // Running clockwise, an edge heading right has the inside below it: it bounds the cross-section
-    // from above. A convex polygon has at most three bounds of either kind; the ones left over bound
-    // nothing.
+    // from above. A convex polygon has at most three bounds of either kind.
     constexpr int kBounds = kMaxVertices - 1;
     constexpr double kFar = 1e7;  // rows: out of any band, and held by 32 bits of fixed point
-    double at[2][kBounds] = {{-kFar, -kFar, -kFar}, {kFar, kFar, kFar}};
+    double at[2][kBounds] = {};
     double step[2][kBounds] = {};
+    Floats alongLanes[2][kBounds];  // each bound's rise from the pixel's left edge to each line
     int count[2] = {0, 0};
     bool upright = false;
     bool held = true;
@@ -310,6 +310,7 @@ class CoverageMask {
       const int side = rightwards == clockwise ? 0 : 1;
       at[side][count[side]] = v[k].y - y0_ - (v[k].x - x0_) * slope;
       held &= Held(p0, p1, at[side][count[side]], slope, 0.0);
+      alongLanes[side][count[side]] = kLaneX * slope;
       step[side][count[side]++] = slope;
     }
     const __m128 left = _mm_set1_ps(static_cast<float>(xmin - x0_));
@@ -318,9 +319,10 @@ class CoverageMask {
       for (int px = p0; px <= p1; ++px) {
         Floats top = Splat(-kFar);
         Floats bottom = Splat(kFar);
-        for (int k = 0; k < kBounds; ++k) {
-          top = Max(top, kLaneX * step[0][k] + Splat(at[0][k] + px * step[0][k]));
-          bottom = Min(bottom, kLaneX * step[1][k] + Splat(at[1][k] + px * step[1][k]));
+        for (int k = 0; k < count[0]; ++k)
+          top = Max(top, alongLanes[0][k] + Splat(at[0][k] + px * step[0][k]));
+        for (int k = 0; k < count[1]; ++k) {
+          bottom = Min(bottom, alongLanes[1][k] + Splat(at[1][k] + px * step[1][k]));
         }
         if (upright) {
           // The lines beyond an upright edge: nothing there.
