@@ -734,6 +734,7 @@ void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStro
     bool drawn = mPathLinesOnly &&
                  StrokeThinLines(mCR, mLines, Channel(c.R), Channel(c.G), Channel(c.B), alpha, style);
     if (!drawn) {
+      // What the lines decline may still suit the rasteriser through cairo's path, as it always did.
       SyncCairoPath();
       drawn = StrokeThinPath(mCR, Channel(c.R), Channel(c.G), Channel(c.B), alpha, style);
     }

@@ -724,8 +724,8 @@ bool FindTarget(cairo_t* cr, const ThinStrokeStyle& style, Target& t) {
   if (!clipUsable || x1 < 0) return false;
   unsigned char* data = cairo_image_surface_get_data(target);
   if (data == nullptr) return false;
-  t = {target, format, data, cairo_image_surface_get_stride(target), scale, tx, ty, dsx, dsy, dox, doy, x0,
-       y0,     x1,     y1};
+  const int stride = cairo_image_surface_get_stride(target);
+  t = {target, format, data, stride, scale, tx, ty, dsx, dsy, dox, doy, x0, y0, x1, y1};
   return true;
 }
 
