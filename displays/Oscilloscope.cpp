@@ -57,6 +57,12 @@ void Oscilloscope<Channels>::applyTimingRule() {
   if (spc == 0) spc = 1;
   samplesPerColumn = spc;
   refresh = true;
+  updateExtraColumns();
+}
+
+template <std::uint8_t Channels>
+void Oscilloscope<Channels>::updateExtraColumns() {
+  const double spc = samplesPerColumn;
   if (frozen) {
     // All of the history older than the shown span.
     extraColumns = truncatedCount((this->maxDuration - getDuration()) * this->sampleRate / spc);

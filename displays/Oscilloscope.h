@@ -66,6 +66,9 @@ class Oscilloscope : public SignalDisplay<Channels>, public ControlBase {
   //
   // Returns the first shown view column, 0 ≤ offset ≤ extraColumns. [main thread]
   std::uint32_t findTriggerColumn();
+  // Sets extraColumns for the frozen state and the current samples per column: frozen, the history
+  // older than the shown span; live, the trigger's margin of a tenth of a second. [main thread]
+  void updateExtraColumns();
   // Appends the window's newest columns (every column in waveform mode or after a refresh) to both
   // rings. [main thread]
   void updateRings(std::uint32_t newColumns, std::uint32_t offset);

@@ -326,12 +326,8 @@ void VistrelEditor::onFreezeChanged(IControl* caller) {
   IControl* slider = find<IControl>(ControlTag::scrollSlider);
   if (!scope || !slider) return;
   scope->frozen = on;
-  // Frozen, the view may reach back over the whole history; live, it keeps the trigger's margin of a
-  // tenth of a second.
-  const double samplesPerColumn = scope->samplesPerColumn.load();
-  const double extra = on ? (scope->maxDuration - scope->getDuration()) * scope->sampleRate / samplesPerColumn
-                          : scope->sampleRate / (samplesPerColumn * 10.0);
-  scope->extraColumns = static_cast<std::uint32_t>(extra);
+  // Frozen, the view may reach back over the whole history; live, it keeps the trigger's margin.
+  scope->updateExtraColumns();
   scope->SetDirty(false);
 
   slider->SetDisabled(v == 0.0);

@@ -68,6 +68,12 @@ bool Meets(const IRECT& a, const IRECT& b) {
   return !a.Empty() && !b.Empty() && a.L <= b.R && b.L <= a.R && a.T <= b.B && b.T <= a.B;
 }
 
+// The device pixels a control's rectangle, grown by the redraw margin, touches at scale s.
+IRECT PixelBounds(const IRECT& r, float s) {
+  const IRECT grown = r.GetPadded(kDirtyGrowth);
+  return {std::floor(grown.L * s), std::floor(grown.T * s), std::ceil(grown.R * s), std::ceil(grown.B * s)};
+}
+
 bool OutsideClip(cairo_t* cr, const IRECT& r) {
   double x1, y1, x2, y2;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
@@ -429,15 +435,19 @@ bool IGraphics::ProcessFrame() {
     const bool dirty = c->IsDirty();
     if (!dirty && !c->mDirty) continue;
     c->ClearDirty();
-    const IRECT grown = c->GetRECT().GetPadded(kDirtyGrowth);
-    const IRECT pixels = IRECT(std::floor(grown.L * s), std::floor(grown.T * s), std::ceil(grown.R * s),
-                               std::ceil(grown.B * s))
-                             .Intersect(image);
+    IRECT pixels = PixelBounds(c->GetRECT(), s).Intersect(image);
     if (pixels.Empty()) continue;
-    if (std::any_of(mFrameAreas.begin(), mFrameAreas.end(),
-                    [&](const IRECT& a) { return a.Contains(pixels); }))
-      continue;
-    std::erase_if(mFrameAreas, [&](const IRECT& a) { return pixels.Contains(a); });
+    // Areas that overlap or touch become one, so a control that meets several of them (a display
+    // between a dirty title bar and a dirty slider) is drawn once per frame, not once per area.
+    for (auto a = mFrameAreas.begin(); a != mFrameAreas.end();) {
+      if (Meets(*a, pixels)) {
+        pixels = pixels.Union(*a);
+        mFrameAreas.erase(a);
+        a = mFrameAreas.begin();
+      } else {
+        ++a;
+      }
+    }
     mFrameAreas.push_back(pixels);
   }
   if (mFrameAreas.empty()) return false;
@@ -461,9 +471,18 @@ bool IGraphics::ProcessFrame() {
     for (size_t i = 0; i < mControls.size(); ++i) {
       IControl* c = mControls[i].get();
       if (c->IsHidden() || !Meets(c->GetRECT(), designArea)) continue;
+      const IRECT own = PixelBounds(c->GetRECT(), s).Intersect(area);
+      if (own.Empty()) continue;
       PathClear();
       {
         CairoSave controlState(mCR);
+        // A control draws only within its own rectangle: what it puts beyond it (a trace past full
+        // scale, a grid number above its top line) would otherwise be left over a neighbour whenever
+        // that neighbour's area is redrawn without it.
+        cairo_identity_matrix(mCR);
+        cairo_rectangle(mCR, own.L, own.T, own.W(), own.H());
+        cairo_clip(mCR);
+        cairo_scale(mCR, s, s);
         c->Draw(*this);
       }
       // A degenerate value that reached cairo (a singular matrix, say) disables its context for good;

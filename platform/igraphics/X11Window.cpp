@@ -211,7 +211,9 @@ void X11Window::HandleButton(XEvent& event, bool press) {
   const float x = ToDesign(b.x);
   const float y = ToDesign(b.y);
   if (b.button == Button4 || b.button == Button5) {
-    if (press) mGraphics.OnMouseWheel(x, y, ModFromState(b.state), b.button == Button4 ? 1.f : -1.f);
+    if (press)
+      mGraphics.OnMouseWheel(x, y, ModFromState(b.state),
+                             b.button == Button4 ? kWheelNotchDelta : -kWheelNotchDelta);
     return;
   }
   if (b.button != Button1 && b.button != Button3) return;

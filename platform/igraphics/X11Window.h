@@ -18,6 +18,10 @@ class X11ImagePresenter;
 
 class X11Window {
  public:
+  // The wheel delta of one notch of buttons 4 and 5 (X11 reports notches, not distances). Knobs move by
+  // the delta times their gearing, so one notch turns the editor's knobs by 2.5 % of their range.
+  static constexpr float kWheelNotchDelta = 1.f / 160.f;
+
   // Opens the default display and a child window of `parent` (an X11 window id) as big as the context's
   // image, marked for embedding and mapped; null when the display, the parent or a suitable visual cannot
   // be had. `allowSharedMemory` off puts images through the connection even where shared memory is offered.

@@ -136,15 +136,14 @@ TEST(GridControlLinear, LinesFallOnTheSmallestMultipleOfTheStepThatKeepsThemApar
   const Case cases[] = {
       {"0 to 2 s, step 0.05: every third step", 0, 0.0, everyMajorStep(14, 0.0)},
       {"flip is not consulted", 1, 0.0, everyMajorStep(14, 0.0)},
-      // The last line lies beyond the right edge.
-      {"from the smallest normal double", 0, DBL_MIN, everyMajorStep(14, 62.4)},
+      // Fourteen lines again, the last at 873.6: beyond the grid's right edge, so it is clipped away.
+      {"from the smallest normal double", 0, DBL_MIN, everyMajorStep(13, 62.4)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ControlContext t(900, 70);
     const GridOptions options{false, true, false, c.flip, 2};
     t.attach(new GridControl(kTimeBounds, options, gridStyle(), c.xMin, 2.0, 0, 1, 0.05, 1.0));
-    // The first frame redraws the whole panel, so lines beyond the grid's own rectangle show too.
     t.g().ProcessFrame();
     expectCentres(t.lineCentresAcross(30, 0, 900), c.lines, kTimeBounds.L, 1.0);
   }

@@ -86,6 +86,36 @@ TEST(Frame, RedrawIsClippedToTheGrownAreaRoundedOutwardToWholePixels) {
   }
 }
 
+TEST(Frame, AControlDrawsOnlyWithinItsOwnGrownRectangle) {
+  Scene s;
+  TestControl* neighbour = s.Add("neighbour", {0, 0, 100, 20}, COLOR_WHITE);
+  // Draws beyond its own rectangle, over the neighbour above it, as a trace past full scale does.
+  s.g().AttachControl(new TestControl({0, 20, 100, 60}, [](TestControl&, IGraphics& g) {
+    g.FillRect(COLOR_RED, {0, 0, 100, 100});
+  }));
+  s.g().ProcessFrame();
+  neighbour->SetDirty(false);  // its area now meets the overflowing control too
+  s.g().ProcessFrame();
+  EXPECT_TRUE(ColorNear(s.g().GetPixel(50, 10), COLOR_WHITE, 0));
+  EXPECT_TRUE(ColorNear(s.g().GetPixel(50, 18), COLOR_WHITE, 0)) << "its margin reaches into row 19 only";
+  EXPECT_TRUE(ColorNear(s.g().GetPixel(50, 30), COLOR_RED, 0));
+  EXPECT_TRUE(ColorNear(s.g().GetPixel(50, 70), COLOR_WHITE, 0));
+}
+
+TEST(Frame, OverlappingAreasAreRedrawnAsOneSoEachControlIsDrawnOnce) {
+  Scene s;
+  TestControl* above = s.Add("above", {0, 0, 100, 20}, COLOR_GREEN);
+  TestControl* display = s.Add("display", {0, 20, 100, 60}, COLOR_WHITE);
+  s.Add("apart", {0, 80, 100, 90}, COLOR_GREEN);
+  s.g().ProcessFrame();
+  s.drawn.clear();
+  above->SetDirty(false);
+  display->SetDirty(false);
+  s.g().ProcessFrame();
+  EXPECT_EQ(s.drawn, (std::vector<std::string>{"above", "display"}));
+  EXPECT_EQ(s.g().GetFrameAreas().size(), 1u);
+}
+
 TEST(Frame, AControlThatThrowsLeavesLaterFramesUnclipped) {
   Scene s;
   bool fail = false;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -49,7 +50,7 @@ struct InputLog : IControl {
     Note("drag " + Point(x, y) + " by " + Point(dX, dY) + " " + Mods(m));
   }
   void OnMouseWheel(float x, float y, const IMouseMod&, float d) override {
-    Note("wheel " + Point(x, y) + " " + std::to_string(int(d)));
+    Note("wheel " + Point(x, y) + " " + std::to_string(std::lround(d / X11Window::kWheelNotchDelta)));
   }
   void OnMouseOver(float x, float y, const IMouseMod&) override { Note("over " + Point(x, y)); }
   void OnMouseOut() override { Note("out"); }
