@@ -1,7 +1,8 @@
 // One frame of the oscilloscope's busy trace on a plain cairo image context of 832 x 464 design units:
 // a white background and two channels, each one path of 1663 three-segment sub-paths half a unit
-// apart, stroked 1 unit wide with butt caps and miter joins. Trace… strokes through the thin-stroke
-// rasteriser, TraceCairoBaseline… through cairo_stroke with its default antialiasing.
+// apart, stroked 1 unit wide with butt caps and miter joins. Trace… records the lines and strokes them
+// through the thin-stroke rasteriser, as the graphics context does for a path of lines;
+// TraceCairoBaseline… builds cairo's path and strokes it with cairo_stroke's default antialiasing.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -12,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/igraphics/LinePath.h"
 #include "platform/igraphics/ThinStroke.h"
 
 namespace {
 
-using iplug::igraphics::StrokeThinPath;
+using iplug::igraphics::LinePath;
+using iplug::igraphics::StrokeThinLines;
 using iplug::igraphics::ThinStrokeStyle;
 
 constexpr int kColumns = 1664;         // two per unit of the display's 832-unit width
@@ -98,23 +101,30 @@ void TraceFrame(benchmark::State& state, Signal signal, double scale, Stroker st
     cairo_rectangle(cr, 0, 0, 832, 256);
     cairo_clip(cr);
   }
+  LinePath lines;
   for (auto _ : state) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     for (int ch = 0; ch < 2; ++ch) {
       const std::vector<float>& p = channels[ch];
-      for (size_t i = 0; i < p.size(); i += 8) {
-        cairo_move_to(cr, p[i], p[i + 1]);
-        cairo_line_to(cr, p[i + 2], p[i + 3]);
-        cairo_line_to(cr, p[i + 4], p[i + 5]);
-        cairo_line_to(cr, p[i + 6], p[i + 7]);
-      }
       const double* c = kColours[ch];
       if (stroker == Stroker::Thin) {
-        if (!StrokeThinPath(cr, c[0], c[1], c[2], 1.0, kStyle))
+        lines.Clear();
+        for (size_t i = 0; i < p.size(); i += 8) {
+          lines.MoveTo(p[i], p[i + 1]);
+          lines.LineTo(p[i + 2], p[i + 3]);
+          lines.LineTo(p[i + 4], p[i + 5]);
+          lines.LineTo(p[i + 6], p[i + 7]);
+        }
+        if (!StrokeThinLines(cr, lines, c[0], c[1], c[2], 1.0, kStyle))
           state.SkipWithError("the thin-stroke path declined");
-        cairo_new_path(cr);
       } else {
+        for (size_t i = 0; i < p.size(); i += 8) {
+          cairo_move_to(cr, p[i], p[i + 1]);
+          cairo_line_to(cr, p[i + 2], p[i + 3]);
+          cairo_line_to(cr, p[i + 4], p[i + 5]);
+          cairo_line_to(cr, p[i + 6], p[i + 7]);
+        }
         cairo_set_source_rgb(cr, c[0], c[1], c[2]);
         cairo_set_line_width(cr, kStyle.width);
         cairo_set_line_cap(cr, kStyle.cap);

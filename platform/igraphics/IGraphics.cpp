@@ -149,6 +149,9 @@ void IGraphics::CreateImage() {
 
 void IGraphics::CreateContext() {
   mCR = cairo_create(mSurface);
+  mLines.Clear();
+  mPathLinesOnly = true;
+  mLinesInCairo = false;
   // Unhinted outlines and metrics: text keeps its shape and width at every scale.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -454,7 +457,7 @@ bool IGraphics::ProcessFrame() {
     auto enterArea = [&] {
       cairo_save(mCR);
       cairo_identity_matrix(mCR);
-      cairo_new_path(mCR);
+      PathClear();
       cairo_rectangle(mCR, area.L, area.T, area.W(), area.H());
       cairo_clip(mCR);
       cairo_scale(mCR, s, s);
@@ -470,7 +473,7 @@ bool IGraphics::ProcessFrame() {
       if (c->IsHidden() || !Meets(c->GetRECT(), designArea)) continue;
       const IRECT own = PixelBounds(c->GetRECT(), s).Intersect(area);
       if (own.Empty()) continue;
-      cairo_new_path(mCR);
+      PathClear();
       {
         CairoSave controlState(mCR);
         // A control draws only within its own rectangle: what it puts beyond it (a trace past full
@@ -491,20 +494,60 @@ bool IGraphics::ProcessFrame() {
       }
     }
   }
-  cairo_new_path(mCR);
+  PathClear();
   cairo_surface_flush(mSurface);
   return true;
 }
 
 // ---- Paths ---------------------------------------------------------------------------------------------
 
-void IGraphics::PathClear() { cairo_new_path(mCR); }
+// While the path holds only lines, they are recorded and reach cairo only when something needs cairo's
+// path (a fill, a stroke the thin-stroke path declines, a shape that joins them); from then on, lines
+// go to both.
 
-void IGraphics::PathMoveTo(float x, float y) { cairo_move_to(mCR, x, y); }
+void IGraphics::PathClear() {
+  cairo_new_path(mCR);
+  mLines.Clear();
+  mPathLinesOnly = true;
+  mLinesInCairo = false;
+}
 
-void IGraphics::PathLineTo(float x, float y) { cairo_line_to(mCR, x, y); }
+void IGraphics::MoveTo(double x, double y) {
+  if (!mPathLinesOnly || mLinesInCairo) cairo_move_to(mCR, x, y);
+  if (mPathLinesOnly) mLines.MoveTo(x, y);
+}
+
+void IGraphics::LineTo(double x, double y) {
+  if (!mPathLinesOnly || mLinesInCairo) cairo_line_to(mCR, x, y);
+  if (mPathLinesOnly) mLines.LineTo(x, y);
+}
+
+void IGraphics::SyncCairoPath() {
+  if (!mPathLinesOnly || mLinesInCairo) return;
+  // The calls that would have built it directly, under the same matrix: none of the path calls moves it.
+  for (int k = 0; k < mLines.NumSubpaths(); ++k) {
+    const int begin = mLines.SubpathBegin(k);
+    const LinePath::Point& first = mLines.GetPoint(begin);
+    cairo_move_to(mCR, first.x, first.y);
+    for (int i = begin + 1; i < mLines.SubpathEnd(k); ++i) {
+      cairo_line_to(mCR, mLines.GetPoint(i).x, mLines.GetPoint(i).y);
+    }
+  }
+  mLinesInCairo = true;
+}
+
+void IGraphics::BeginCairoShape() {
+  SyncCairoPath();
+  mPathLinesOnly = false;
+  mLines.Clear();
+}
+
+void IGraphics::PathMoveTo(float x, float y) { MoveTo(x, y); }
+
+void IGraphics::PathLineTo(float x, float y) { LineTo(x, y); }
 
 void IGraphics::PathRect(const IRECT& bounds) {
+  BeginCairoShape();
   cairo_rectangle(mCR, bounds.L, bounds.T, bounds.W(), bounds.H());
 }
 
@@ -515,6 +558,7 @@ void IGraphics::PathRoundRect(const IRECT& bounds, float cornerRadius) {
     PathRect(bounds);
     return;
   }
+  BeginCairoShape();
   cairo_new_sub_path(mCR);
   cairo_arc(mCR, bounds.R - r, bounds.T + r, r, -0.5 * kPi, 0.0);
   cairo_arc(mCR, bounds.R - r, bounds.B - r, r, 0.0, 0.5 * kPi);
@@ -524,12 +568,14 @@ void IGraphics::PathRoundRect(const IRECT& bounds, float cornerRadius) {
 }
 
 void IGraphics::PathCircle(float cx, float cy, float r) {
+  BeginCairoShape();
   cairo_new_sub_path(mCR);
   cairo_arc(mCR, cx, cy, std::max(0.f, r), 0.0, 2.0 * kPi);
   cairo_close_path(mCR);
 }
 
 void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2, EWinding winding) {
+  BeginCairoShape();
   if (winding == EWinding::CW) {
     cairo_arc(mCR, cx, cy, std::max(0.f, r), ToCairoAngle(a1), ToCairoAngle(a2));
   } else {
@@ -541,8 +587,8 @@ void IGraphics::PathRadialLine(float cx, float cy, float angle, float rMin, floa
   const double theta = static_cast<double>(angle) * kPi / 180.0;
   const double sx = std::sin(theta);
   const double sy = -std::cos(theta);
-  cairo_move_to(mCR, cx + rMin * sx, cy + rMin * sy);
-  cairo_line_to(mCR, cx + rMax * sx, cy + rMax * sy);
+  MoveTo(cx + rMin * sx, cy + rMin * sy);
+  LineTo(cx + rMax * sx, cy + rMax * sy);
 }
 
 namespace {
@@ -658,10 +704,11 @@ void IGraphics::SetSource(const IPattern& pattern, const IBlend* pBlend) {
 }
 
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options, const IBlend* pBlend) {
+  SyncCairoPath();
   cairo_set_fill_rule(
       mCR, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   if (pattern.GetType() == EPatternType::Radial && FillFromCache(pattern, options, Weight(pBlend))) {
-    if (!options.mPreserve) cairo_new_path(mCR);
+    if (!options.mPreserve) PathClear();
     return;
   }
   SetSource(pattern, pBlend);
@@ -669,6 +716,7 @@ void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options, c
     cairo_fill_preserve(mCR);
   } else {
     cairo_fill(mCR);
+    PathClear();
   }
 }
 
@@ -701,16 +749,26 @@ void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStro
   if (pattern.GetType() == EPatternType::Solid) {
     const IColor c = pattern.GetSolidColor();
     const ThinStrokeStyle style{width, cap, join, options.mMiterLimit};
-    if (StrokeThinPath(mCR, Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A) * Weight(pBlend), style)) {
-      if (!options.mPreserve) cairo_new_path(mCR);
+    const double alpha = Channel(c.A) * Weight(pBlend);
+    bool drawn = mPathLinesOnly &&
+                 StrokeThinLines(mCR, mLines, Channel(c.R), Channel(c.G), Channel(c.B), alpha, style);
+    if (!drawn) {
+      // What the lines decline may still suit the rasteriser through cairo's path, as it always did.
+      SyncCairoPath();
+      drawn = StrokeThinPath(mCR, Channel(c.R), Channel(c.G), Channel(c.B), alpha, style);
+    }
+    if (drawn) {
+      if (!options.mPreserve) PathClear();
       return;
     }
   }
+  SyncCairoPath();
   SetSource(pattern, pBlend);
   if (options.mPreserve) {
     cairo_stroke_preserve(mCR);
   } else {
     cairo_stroke(mCR);
+    PathClear();
   }
 }
 
@@ -819,7 +877,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   // Glyphs may reach a little past their box; a rotated text is not worth testing.
   const bool rotated = text.mAngle != 0.f && std::isfinite(text.mAngle);
   if (!rotated && OutsideClip(mCR, box.GetPadded(text.mSize))) return;
-  cairo_new_path(mCR);
+  PathClear();
   if (rotated) {
     cairo_translate(mCR, box.MW(), box.MH());
     cairo_rotate(mCR, static_cast<double>(text.mAngle) * kPi / 180.0);
@@ -829,7 +887,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   cairo_set_source_rgba(mCR, Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A) * Weight(pBlend));
   cairo_move_to(mCR, box.L, box.T + layout.ascent);
   cairo_show_text(mCR, str);
-  cairo_new_path(mCR);
+  PathClear();
 }
 
 // ---- SVG -----------------------------------------------------------------------------------------------
@@ -845,14 +903,14 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBle
   if (OutsideClip(mCR, target)) return;
 
   CairoSave save(mCR);
-  cairo_new_path(mCR);
+  PathClear();
   if (w < 1.0) cairo_push_group(mCR);
   rsvg_handle_render_document(svg.mDocument->Handle(), mCR, &viewport, nullptr);
   if (w < 1.0) {
     cairo_pop_group_to_source(mCR);
     cairo_paint_with_alpha(mCR, w);
   }
-  cairo_new_path(mCR);
+  PathClear();
 }
 
 }  // namespace iplug::igraphics

@@ -23,6 +23,7 @@
 #include "platform/igraphics/IRECT.h"
 #include "platform/igraphics/ISVG.h"
 #include "platform/igraphics/IText.h"
+#include "platform/igraphics/LinePath.h"
 #include "platform/igraphics/PopupMenuPresenter.h"
 #include "platform/igraphics/URLOpener.h"
 
@@ -205,6 +206,12 @@ class IGraphics {
   void SendMouseDown(IControl* pControl, float x, float y, const IMouseMod& mod, bool dblClick);
   _cairo_font_face* FindFont(const char* fontID) const;
   bool LayoutText(const IText& text, const char* str, const IRECT& bounds, TextLayout& layout) const;
+  void MoveTo(double x, double y);
+  void LineTo(double x, double y);
+  // Hands recorded lines to cairo's path, if they are not there yet.
+  void SyncCairoPath();
+  // Before a path call that only cairo's path can take: the path is cairo's from then on.
+  void BeginCairoShape();
   void SetSource(const IPattern& pattern, const IBlend* pBlend);
   bool FillFromCache(const IPattern& pattern, const IFillOptions& options, float weight);
   void ClearFillCache();
@@ -216,6 +223,11 @@ class IGraphics {
   float mScale;
   _cairo_surface* mSurface = nullptr;
   _cairo* mCR = nullptr;
+  // The current path while it holds nothing but lines (mPathLinesOnly); cairo's path holds them too only
+  // once mLinesInCairo is set. Otherwise cairo's path is the current path.
+  LinePath mLines;
+  bool mPathLinesOnly = true;
+  bool mLinesInCairo = false;
 
   std::vector<std::unique_ptr<IControl>> mControls;
   IControl* mBackground = nullptr;

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/igraphics/LinePath.h"
+
 namespace iplug::igraphics {
 namespace {
 
@@ -289,12 +291,12 @@ class CoverageMask {
     const int p1 = LastColumn(xmax);
     if (p0 > p1) return;
     // Running clockwise, an edge heading right has the inside below it: it bounds the cross-section
-    // from above. A convex polygon has at most three bounds of either kind; the ones left over bound
-    // nothing.
+    // from above. A convex polygon has at most three bounds of either kind.
     constexpr int kBounds = kMaxVertices - 1;
     constexpr double kFar = 1e7;  // rows: out of any band, and held by 32 bits of fixed point
-    double at[2][kBounds] = {{-kFar, -kFar, -kFar}, {kFar, kFar, kFar}};
+    double at[2][kBounds] = {};
     double step[2][kBounds] = {};
+    Floats alongLanes[2][kBounds];  // each bound's rise from the pixel's left edge to each line
     int count[2] = {0, 0};
     bool upright = false;
     bool held = true;
@@ -308,6 +310,7 @@ class CoverageMask {
       const int side = rightwards == clockwise ? 0 : 1;
       at[side][count[side]] = v[k].y - y0_ - (v[k].x - x0_) * slope;
       held &= Held(p0, p1, at[side][count[side]], slope, 0.0);
+      alongLanes[side][count[side]] = kLaneX * slope;
       step[side][count[side]++] = slope;
     }
     const __m128 left = _mm_set1_ps(static_cast<float>(xmin - x0_));
@@ -316,9 +319,10 @@ class CoverageMask {
       for (int px = p0; px <= p1; ++px) {
         Floats top = Splat(-kFar);
         Floats bottom = Splat(kFar);
-        for (int k = 0; k < kBounds; ++k) {
-          top = Max(top, kLaneX * step[0][k] + Splat(at[0][k] + px * step[0][k]));
-          bottom = Min(bottom, kLaneX * step[1][k] + Splat(at[1][k] + px * step[1][k]));
+        for (int k = 0; k < count[0]; ++k)
+          top = Max(top, alongLanes[0][k] + Splat(at[0][k] + px * step[0][k]));
+        for (int k = 0; k < count[1]; ++k) {
+          bottom = Min(bottom, alongLanes[1][k] + Splat(at[1][k] + px * step[1][k]));
         }
         if (upright) {
           // The lines beyond an upright edge: nothing there.
@@ -643,9 +647,28 @@ uint32_t ToByte(double v) { return static_cast<uint32_t>(v * 65535.0 + 0.5) >> 8
 
 bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 
-}  // namespace
+// Where a stroke lands when the fast path takes it: the target's pixels, user units to pixels, and
+// the clip in pixels.
+struct Target {
+  cairo_surface_t* surface;
+  cairo_format_t format;
+  unsigned char* data;
+  int stride;
+  double scale;
+  double tx;
+  double ty;
+  double dsx;
+  double dsy;
+  double dox;
+  double doy;
+  int x0;
+  int y0;
+  int x1;
+  int y1;
+};
 
-bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const ThinStrokeStyle& style) {
+// Whether the fast path takes a stroke of cr in this style; if so, where it lands.
+bool FindTarget(cairo_t* cr, const ThinStrokeStyle& style, Target& t) {
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
       cairo_get_dash_count(cr) != 0 || cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE)
     return false;
@@ -701,50 +724,54 @@ bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const T
   if (!clipUsable || x1 < 0) return false;
   unsigned char* data = cairo_image_surface_get_data(target);
   if (data == nullptr) return false;
+  const int stride = cairo_image_surface_get_stride(target);
+  t = {target, format, data, stride, scale, tx, ty, dsx, dsy, dox, doy, x0, y0, x1, y1};
+  return true;
+}
 
-  cairo_path_t* path = cairo_copy_path_flat(cr);
-  if (path->status != CAIRO_STATUS_SUCCESS) {
-    cairo_path_destroy(path);
-    return false;
-  }
-  Scratch& s = tScratch;
-  // Device points, with each segment's direction beside the point it starts from: the square roots and
-  // divisions overlap with the rest of the loop.
-  if (s.points.size() < static_cast<size_t>(path->num_data)) {
-    s.points.resize(path->num_data);
-    s.directions.resize(path->num_data);
-  }
-  Point* points = s.points.data();
-  Direction* directions = s.directions.data();
-  s.subpaths.clear();
+// A path's points in device pixels, as the rasteriser takes them.
+struct Gathered {
   int count = 0;
   double minX = HUGE_VAL;
   double minY = HUGE_VAL;
   double maxX = -HUGE_VAL;
   double maxY = -HUGE_VAL;
-  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-    const cairo_path_data_t& e = path->data[i];
-    if (e.header.type == CAIRO_PATH_CLOSE_PATH) {
-      if (!s.subpaths.empty()) s.subpaths.back().closed = true;
-      continue;
-    }
-    // A flattened path holds no curves, and cairo opens a sub-path after every close.
-    if (e.header.type != CAIRO_PATH_MOVE_TO && e.header.type != CAIRO_PATH_LINE_TO) continue;
-    const Point p{path->data[i + 1].point.x * scale + tx, path->data[i + 1].point.y * scale + ty};
-    if (e.header.type == CAIRO_PATH_MOVE_TO || s.subpaths.empty()) {
+};
+
+// Takes into s the sub-paths and points, in device pixels, that visit(add, close) hands over in path
+// order (at most `most` points): add(point, startsSubpath) for each point, close() after a closed
+// sub-path's last. Repeated points are dropped, and each segment's direction is put beside the point
+// it starts from, so that the square roots and divisions overlap with the rest of the loop.
+template <class Visit>
+Gathered Gather(Scratch& s, size_t most, Visit&& visit) {
+  if (s.points.size() < most) {
+    s.points.resize(most);
+    s.directions.resize(most);
+  }
+  Point* points = s.points.data();
+  Direction* directions = s.directions.data();
+  s.subpaths.clear();
+  Gathered g;
+  int count = 0;
+  auto add = [&](const Point& p, bool start) {
+    if (start || s.subpaths.empty()) {
       if (!s.subpaths.empty()) s.subpaths.back().end = count;
       s.subpaths.push_back({count, count, false});
     } else if (points[count - 1].x == p.x && points[count - 1].y == p.y) {
-      continue;  // a segment of no length neither draws nor turns
+      return;  // a segment of no length neither draws nor turns
     } else {
       directions[count - 1] = Direction(points[count - 1], p);
     }
     points[count++] = p;
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-  }
+    g.minX = std::min(g.minX, p.x);
+    g.minY = std::min(g.minY, p.y);
+    g.maxX = std::max(g.maxX, p.x);
+    g.maxY = std::max(g.maxY, p.y);
+  };
+  auto close = [&] {
+    if (!s.subpaths.empty()) s.subpaths.back().closed = true;
+  };
+  visit(add, close);
   if (!s.subpaths.empty()) s.subpaths.back().end = count;
   // A closed sub-path's last segment runs back to its first point, which may stand at its end already.
   for (Subpath& sp : s.subpaths) {
@@ -753,28 +780,32 @@ bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const T
     if (points[sp.end - 1].x == first.x && points[sp.end - 1].y == first.y) --sp.end;
     if (sp.end - sp.begin > 1) directions[sp.end - 1] = Direction(points[sp.end - 1], first);
   }
-  cairo_path_destroy(path);
+  g.count = count;
+  return g;
+}
 
-  const double h = 0.5 * deviceWidth;
+// Strokes the gathered path into the target.
+void Stroke(const Target& t, Scratch& s, const Gathered& path, double r, double g, double b, double a,
+            const ThinStrokeStyle& style) {
+  const double h = 0.5 * (style.width * t.scale);
   double reach = h;
   if (style.cap == CAIRO_LINE_CAP_SQUARE) reach = h * M_SQRT2;
   if (style.join == CAIRO_LINE_JOIN_MITER) reach = std::max(reach, h * style.miterLimit);
   auto clampTo = [](double v, int lo, int hi) {
     return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
   };
-  const int bx0 = clampTo(std::floor(minX - reach), x0, x1);
-  const int by0 = clampTo(std::floor(minY - reach), y0, y1);
-  const int bx1 = clampTo(std::ceil(maxX + reach), x0, x1);
-  const int by1 = clampTo(std::ceil(maxY + reach), y0, y1);
-  if (count == 0 || bx0 >= bx1 || by0 >= by1) return true;
+  const int bx0 = clampTo(std::floor(path.minX - reach), t.x0, t.x1);
+  const int by0 = clampTo(std::floor(path.minY - reach), t.y0, t.y1);
+  const int bx1 = clampTo(std::ceil(path.maxX + reach), t.x0, t.x1);
+  const int by1 = clampTo(std::ceil(path.maxY + reach), t.y0, t.y1);
+  if (path.count == 0 || bx0 >= bx1 || by0 >= by1) return;
 
   // cairo clamps the colour too.
   a = std::clamp(a, 0.0, 1.0);
   const uint32_t pixel = ToByte(a) << 24 | ToByte(std::clamp(r, 0.0, 1.0) * a) << 16 |
                          ToByte(std::clamp(g, 0.0, 1.0) * a) << 8 | ToByte(std::clamp(b, 0.0, 1.0) * a);
-  const Ink ink{pixel, (pixel >> 24) == 255, format == CAIRO_FORMAT_RGB24};
-  const int stride = cairo_image_surface_get_stride(target);
-  cairo_surface_flush(target);
+  const Ink ink{pixel, (pixel >> 24) == 255, t.format == CAIRO_FORMAT_RGB24};
+  cairo_surface_flush(t.surface);
   for (int top = by0; top < by1; top += kBandRows) {
     CoverageMask mask(s, bx0, top, bx1 - bx0, std::min(kBandRows, by1 - top));
     Stroker stroker(mask, style, h);
@@ -783,12 +814,75 @@ bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const T
                      sp.closed);
     }
     mask.Resolve();
-    mask.Composite(data, stride, ink);
+    mask.Composite(t.data, t.stride, ink);
   }
-  cairo_surface_mark_dirty_rectangle(target, static_cast<int>(std::floor((bx0 - dox) / dsx)),
-                                     static_cast<int>(std::floor((by0 - doy) / dsy)),
-                                     static_cast<int>(std::ceil((bx1 - bx0) / dsx)) + 1,
-                                     static_cast<int>(std::ceil((by1 - by0) / dsy)) + 1);
+  cairo_surface_mark_dirty_rectangle(t.surface, static_cast<int>(std::floor((bx0 - t.dox) / t.dsx)),
+                                     static_cast<int>(std::floor((by0 - t.doy) / t.dsy)),
+                                     static_cast<int>(std::ceil((bx1 - bx0) / t.dsx)) + 1,
+                                     static_cast<int>(std::ceil((by1 - by0) / t.dsy)) + 1);
+}
+
+// cairo keeps a path's points in fixed point, 1/256 of a pixel rounded to nearest even, within
+// ±2^23 pixels; points handed over directly are rounded the same way so that a path draws the same
+// either way.
+constexpr double kFixedRange = 0x1p23;
+double ToFixedGrid(double v) {
+  constexpr double kRound = 0x1.8p52;  // adding and taking it away again rounds to a whole number
+  return ((v * 256.0 + kRound) - kRound) / 256.0;
+}
+
+}  // namespace
+
+bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const ThinStrokeStyle& style) {
+  Target t;
+  if (!FindTarget(cr, style, t)) return false;
+  cairo_path_t* path = cairo_copy_path_flat(cr);
+  if (path->status != CAIRO_STATUS_SUCCESS) {
+    cairo_path_destroy(path);
+    return false;
+  }
+  Scratch& s = tScratch;
+  const Gathered gathered = Gather(s, path->num_data, [&](auto& add, auto& close) {
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      const cairo_path_data_t& e = path->data[i];
+      if (e.header.type == CAIRO_PATH_CLOSE_PATH) {
+        close();
+      } else if (e.header.type == CAIRO_PATH_MOVE_TO || e.header.type == CAIRO_PATH_LINE_TO) {
+        // A flattened path holds no curves, and cairo opens a sub-path after every close. Its points
+        // come back through user units, off the grid cairo holds them on by the last bit of a double
+        // at some scales: put back on it, they round at the grid's ties as points handed over do.
+        const cairo_path_data_t& q = path->data[i + 1];
+        add(Point{ToFixedGrid(q.point.x * t.scale + t.tx), ToFixedGrid(q.point.y * t.scale + t.ty)},
+            e.header.type == CAIRO_PATH_MOVE_TO);
+      }
+    }
+  });
+  cairo_path_destroy(path);
+  Stroke(t, s, gathered, r, g, b, a, style);
+  return true;
+}
+
+bool StrokeThinLines(cairo_t* cr, const LinePath& path, double r, double g, double b, double a,
+                     const ThinStrokeStyle& style) {
+  Target t;
+  if (!FindTarget(cr, style, t)) return false;
+  bool held = true;
+  Scratch& s = tScratch;
+  const Gathered gathered = Gather(s, path.NumPoints(), [&](auto& add, auto&) {
+    for (int k = 0; k < path.NumSubpaths(); ++k) {
+      const int begin = path.SubpathBegin(k);
+      const int end = path.SubpathEnd(k);
+      for (int i = begin; i < end; ++i) {
+        const double x = path.GetPoint(i).x * t.scale + t.tx;
+        const double y = path.GetPoint(i).y * t.scale + t.ty;
+        held &= std::fabs(x) < kFixedRange && std::fabs(y) < kFixedRange;
+        add(Point{ToFixedGrid(x), ToFixedGrid(y)}, i == begin);
+      }
+    }
+  });
+  // What cairo's fixed point cannot hold (or what is not a number) is left to the caller's cairo path.
+  if (!held) return false;
+  Stroke(t, s, gathered, r, g, b, a, style);
   return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace iplug::igraphics {
 
+class LinePath;
+
 struct ThinStrokeStyle {
   double width;  // in user units
   cairo_line_cap_t cap;
@@ -22,5 +24,13 @@ struct ThinStrokeStyle {
 // and draws nothing when it does not apply. Leaves the path in place either way. [any thread; the scratch
 // memory is per thread]
 bool StrokeThinPath(cairo_t* cr, double r, double g, double b, double a, const ThinStrokeStyle& style);
+
+// The same for a path of straight lines given apart from cr, in user units taken to pixels through cr's
+// current matrix; cr's own path is not read. It draws what StrokeThinPath draws once cr's path holds the
+// same lines. It also returns false when a point is not a number or lies beyond what cairo's fixed
+// point holds (2^23 pixels); draw such a path through cr's own. [any thread; the scratch memory is per
+// thread]
+bool StrokeThinLines(cairo_t* cr, const LinePath& path, double r, double g, double b, double a,
+                     const ThinStrokeStyle& style);
 
 }  // namespace iplug::igraphics

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/igraphics/LinePath.h"
 #include "platform/igraphics/ThinStroke.h"
 
 namespace iplug::igraphics {
@@ -49,21 +50,40 @@ std::vector<std::pair<double, double>> ColumnRanges(Signal signal, int channel) 
 }
 
 // One channel's outline as the oscilloscope lays it out over the display area {0, 48, 832, 304}.
-PathBuilder Trace(Signal signal, int channel) {
-  return [ranges = ColumnRanges(signal, channel)](cairo_t* cr) {
-    auto y = [](double v) { return static_cast<float>(-128.0 * v + 176.0); };
-    for (size_t i = 1; i < ranges.size(); ++i) {
-      const auto& a = ranges[i - 1];
-      const auto& b = ranges[i];
-      const float xb = static_cast<float>(0.5 * i + 0.5);
-      const float xa = static_cast<float>(0.5 * i);
-      cairo_move_to(cr, xb, y(b.first));
-      cairo_line_to(cr, xa, y(a.first));
-      cairo_line_to(cr, xa, y(a.second));
-      cairo_line_to(cr, xb, y(b.second));
+LinePath TraceLines(Signal signal, int channel) {
+  const std::vector<std::pair<double, double>> ranges = ColumnRanges(signal, channel);
+  auto y = [](double v) { return static_cast<float>(-128.0 * v + 176.0); };
+  LinePath lines;
+  for (size_t i = 1; i < ranges.size(); ++i) {
+    const auto& a = ranges[i - 1];
+    const auto& b = ranges[i];
+    const float xb = static_cast<float>(0.5 * i + 0.5);
+    const float xa = static_cast<float>(0.5 * i);
+    lines.MoveTo(xb, y(b.first));
+    lines.LineTo(xa, y(a.first));
+    lines.LineTo(xa, y(a.second));
+    lines.LineTo(xb, y(b.second));
+  }
+  return lines;
+}
+
+// The same lines as cairo's path.
+PathBuilder Build(LinePath lines) {
+  return [lines = std::move(lines)](cairo_t* cr) {
+    for (int k = 0; k < lines.NumSubpaths(); ++k) {
+      for (int i = lines.SubpathBegin(k); i < lines.SubpathEnd(k); ++i) {
+        const LinePath::Point& p = lines.GetPoint(i);
+        if (i == lines.SubpathBegin(k)) {
+          cairo_move_to(cr, p.x, p.y);
+        } else {
+          cairo_line_to(cr, p.x, p.y);
+        }
+      }
     }
   };
 }
+
+PathBuilder Trace(Signal signal, int channel) { return Build(TraceLines(signal, channel)); }
 
 PathBuilder Polyline(std::vector<std::pair<double, double>> points) {
   return [points = std::move(points)](cairo_t* cr) {
@@ -336,6 +356,60 @@ TEST(ThinStroke, DrawsIntoAGroupAtItsDeviceOffset) {
   ExpectWithin(Compare(fast.surface.get(), reference.surface.get()), kTraceLimits);
 }
 
+TEST(ThinStroke, LinesGivenApartDrawExactlyWhatTheSameCairoPathDraws) {
+  // Points off the 1/256 pixel grid (rounded to even at the ties), a sub-path of one point, a line of no
+  // length, a turn right back.
+  LinePath odd;
+  odd.LineTo(10.001953125, 20.005859375);
+  odd.LineTo(300.3, 200.7);
+  odd.LineTo(300.3, 200.7);
+  odd.LineTo(120.1, 90.2);
+  odd.LineTo(300.3, 200.7);
+  odd.MoveTo(500, 100);
+  odd.MoveTo(520.25, 110.125);
+  odd.LineTo(700.6, 420.4);
+  struct Case {
+    const char* name;
+    double scale;
+    LinePath lines;
+    bool clipped = false;
+  };
+  const Case cases[] = {
+      {"noisy trace", 1.0, TraceLines(Signal::Noisy, 0)},
+      {"noisy trace@1.5", 1.5, TraceLines(Signal::Noisy, 1)},
+      {"full-scale noise@1.25", 1.25, TraceLines(Signal::FullScaleNoise, 0)},
+      {"smooth trace, clipped@1.5", 1.5, TraceLines(Signal::Smooth, 0), true},
+      {"odd points", 1.0, odd},
+      {"odd points@1.5", 1.5, odd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas lines(c.scale);
+    Canvas path(c.scale);
+    for (cairo_t* cr : {lines.cr.get(), path.cr.get()}) {
+      if (!c.clipped) continue;
+      cairo_rectangle(cr, 100, 60, 400, 140);
+      cairo_clip(cr);
+    }
+    Build(c.lines)(path.cr.get());
+    ASSERT_TRUE(StrokeThinLines(lines.cr.get(), c.lines, 0.1, 0.45, 0.85, 1.0, kTraceStyle));
+    ASSERT_TRUE(StrokeThinPath(path.cr.get(), 0.1, 0.45, 0.85, 1.0, kTraceStyle));
+    EXPECT_TRUE(PathOf(lines.cr.get()).empty()) << "cr's own path is left alone";
+    const Difference d = Compare(lines.surface.get(), path.surface.get());
+    EXPECT_EQ(d.max, 0);
+    EXPECT_FALSE(AllWhite(lines.surface.get()));
+  }
+  // What cairo's fixed point cannot hold is left to cairo's path.
+  for (double far : {static_cast<double>(NAN), 0x1p23, -1e30}) {
+    LinePath lines;
+    lines.MoveTo(10, 10);
+    lines.LineTo(far, 20);
+    Canvas canvas(1.0);
+    EXPECT_FALSE(StrokeThinLines(canvas.cr.get(), lines, 0, 0, 0, 1, kTraceStyle)) << far;
+    EXPECT_TRUE(AllWhite(canvas.surface.get()));
+  }
+}
+
 TEST(ThinStroke, DeclinesWhatItDoesNotDrawAndLeavesAllAsItWas) {
   struct DeclineCase {
     const char* name;
@@ -376,7 +450,11 @@ TEST(ThinStroke, DeclinesWhatItDoesNotDrawAndLeavesAllAsItWas) {
       {"round caps", nullptr, {1.0, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_MITER, 10}},
       {"round joins", nullptr, {1.0, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_ROUND, 10}},
   };
-  const PathBuilder path = Polyline({{20, 30}, {300, 250}, {310, 40}});
+  LinePath lines;
+  lines.MoveTo(20, 30);
+  lines.LineTo(300, 250);
+  lines.LineTo(310, 40);
+  const PathBuilder path = Build(lines);
   for (const DeclineCase& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas canvas(1.0);
@@ -385,6 +463,7 @@ TEST(ThinStroke, DeclinesWhatItDoesNotDrawAndLeavesAllAsItWas) {
     path(cr);
     const std::vector<double> before = PathOf(cr);
     EXPECT_FALSE(StrokeThinPath(cr, 0, 0, 0, 1, c.style));
+    EXPECT_FALSE(StrokeThinLines(cr, lines, 0, 0, 0, 1, c.style));
     EXPECT_EQ(PathOf(cr), before);
     EXPECT_TRUE(AllWhite(canvas.surface.get()));
   }
